@@ -1,0 +1,119 @@
+#include "DisplaySupport.h"
+
+namespace {
+
+struct PaletteEntry {
+    BarColorSet set;
+    const char* rawValue;
+    const char* title;
+    std::array<quint32, 3> light;
+    std::array<quint32, 3> dark;
+};
+
+// In the order of allCases.
+constexpr std::array<PaletteEntry, 7> palettes{{
+    {BarColorSet::brownSand,
+     "brownSand",
+     "Brown & Sand",
+     {0x8A6A55, 0xB18E66, 0xB9694B},
+     {0xC4A48D, 0xCDAE8C, 0xD48A6C}},
+    {BarColorSet::sageGrey,
+     "sageGrey",
+     "Sage & Grey",
+     {0x71896B, 0x8A9285, 0x6F7D73},
+     {0x8FA48A, 0xC9CCC7, 0xA1B0A5}},
+    {BarColorSet::wineGold,
+     "wineGold",
+     "Wine & Gold",
+     {0x8E4A55, 0xAD8C49, 0xA9737A},
+     {0xC9909B, 0xD9C08A, 0xD4ABB0}},
+    {BarColorSet::navyCream,
+     "navyCream",
+     "Navy & Cream",
+     {0x4A5A78, 0xB39B70, 0x7585A0},
+     {0xA2AEC8, 0xEADFC8, 0xAAB7CF}},
+    {BarColorSet::mochaTaupe,
+     "mochaTaupe",
+     "Mocha & Taupe",
+     {0x7A5C4C, 0xA58D78, 0xA07F6A},
+     {0xBFA08B, 0xBFAE9E, 0xC1A18A}},
+    {BarColorSet::alpenglowSlate,
+     "alpenglowSlate",
+     "Alpenglow & Slate",
+     {0xBA6C61, 0x7F95A0, 0x7A5468},
+     {0xD98A7E, 0xA2B8C3, 0xB38AA3}},
+    {BarColorSet::lavenderOat,
+     "lavenderOat",
+     "Lavender & Oat",
+     {0x87779F, 0xB4A180, 0xA291BC},
+     {0xBBAED1, 0xE5DAC6, 0xC2B6D6}},
+}};
+
+static_assert(
+    [] {
+        for (std::size_t index = 0; index < palettes.size(); ++index) {
+            if (static_cast<std::size_t>(palettes[index].set) != index)
+                return false;
+        }
+        return true;
+    }(),
+    "palettes are indexed by their case");
+
+const PaletteEntry& entry(BarColorSet set) {
+    return palettes[static_cast<std::size_t>(set)];
+}
+
+} // namespace
+
+namespace BarColorSets {
+
+const QList<BarColorSet>& allCases() {
+    static const QList<BarColorSet> cases = [] {
+        QList<BarColorSet> list;
+        for (const PaletteEntry& palette : palettes)
+            list.append(palette.set);
+        return list;
+    }();
+    return cases;
+}
+
+QString rawValue(BarColorSet set) {
+    return QString::fromLatin1(entry(set).rawValue);
+}
+
+std::optional<BarColorSet> fromRawValue(const QString& rawValue) {
+    for (const PaletteEntry& palette : palettes) {
+        if (rawValue == QLatin1String(palette.rawValue))
+            return palette.set;
+    }
+    return std::nullopt;
+}
+
+QString title(BarColorSet set) {
+    return QString::fromLatin1(entry(set).title);
+}
+
+BarColorSet saved(const std::optional<QString>& rawValue) {
+    return rawValue ? fromRawValue(*rawValue).value_or(BarColorSet::brownSand)
+                    : BarColorSet::brownSand;
+}
+
+std::array<quint32, 3> hex(BarColorSet set, bool dark) {
+    return dark ? entry(set).dark : entry(set).light;
+}
+
+std::array<SRGBColor, 3> colors(BarColorSet set, bool dark) {
+    const std::array<quint32, 3> values = hex(set, dark);
+    return {SRGBColor::hex(values[0]), SRGBColor::hex(values[1]), SRGBColor::hex(values[2])};
+}
+
+} // namespace BarColorSets
+
+namespace MenuBarState {
+
+QString asset(bool visible, [[maybe_unused]] bool pinned) {
+    return visible ? QStringLiteral("VantorelMenuBar-open")
+                   : QStringLiteral("VantorelMenuBar-closed");
+}
+
+} // namespace MenuBarState
