@@ -1,0 +1,4 @@
+#include "DisplayValue.h"
+
+DisplayCell::DisplayCell(QObject* parent)
+    : QObject(parent) {}
