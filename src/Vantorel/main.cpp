@@ -1,7 +1,55 @@
-#include <QCoreApplication>
+#include "AppDelegate.h"
+#include "CommandLine.h"
+#include "Logging.h"
+#include "PrivateFiles.h"
+#include "SettingsMigration.h"
+#include "SettingsMigrationRun.h"
+#include "SingleInstance.h"
+#include "TerminationSignals.h"
+#include "UserDefaults.h"
 
-int main(int argc, char* argv[])
-{
-    QCoreApplication app(argc, argv);
+#include <QGuiApplication>
+
+
+namespace {
+void setDefault(const char* variable, const QByteArray& value) {
+    if (qEnvironmentVariableIsEmpty(variable))
+        qputenv(variable, value);
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int index = 1; index < argc; ++index)
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+    if (const auto status = CommandLine::run(arguments))
+        return *status;
+
+    // X11 (also through Xwayland) with the software scene graph; without a reachable display the
+    // program still runs, headless, so a second launch can still be relayed to it.
+    const bool chosePlatform = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    setDefault("QT_QPA_PLATFORM", "xcb;offscreen");
+    setDefault("QT_QUICK_BACKEND", "software");
+
+    QGuiApplication app(argc, argv);
+    if (chosePlatform && QGuiApplication::platformName() != QLatin1String("xcb"))
+        qCWarning(logInstance, "No X11 display could be reached; running without one (%s).",
+                  qUtf8Printable(QGuiApplication::platformName()));
+
+    const auto owner = SingleInstanceOwner::acquire();
+    if (!owner)
+        return 0;
+
+    if (!SettingsMigrationRun::run(UserDefaults::standard(), SettingsMigration::oldDomain,
+                                   SettingsMigration::newDomain, PrivateFiles::dataHome()))
+        qCWarning(logSettings, "Vantorel could not finish migrating its local settings/cache.");
+
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &app,
+                     [] { QCoreApplication::quit(); });
+    {
+        AppDelegate delegate;
+        app.exec();
+    }
     return 0;
 }

@@ -1,0 +1,385 @@
+#include "StorageData.h"
+
+#include "StatMath.h"
+
+#include <QVariant>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <cmath>
+
+QList<VolumeCandidate> VolumeCandidate::visible(const QList<VolumeCandidate>& candidates,
+                                                bool network) {
+    QList<VolumeCandidate> sorted = candidates;
+    std::stable_sort(
+        sorted.begin(), sorted.end(),
+        [](const VolumeCandidate& a, const VolumeCandidate& b) { return a.startup && !b.startup; });
+    QList<VolumeCandidate> kept;
+    bool startupKept = false;
+    for (const VolumeCandidate& candidate : std::as_const(sorted)) {
+        bool keep = false;
+        if (candidate.startup) {
+            keep = !startupKept;
+            startupKept = true;
+        } else {
+            keep = !candidate.system && !candidate.hidden && (candidate.local || network);
+        }
+        const bool seen = std::any_of(kept.cbegin(), kept.cend(), [&](const VolumeCandidate& k) {
+            return k.id == candidate.id;
+        });
+        if (keep && !seen)
+            kept.append(candidate);
+    }
+    return kept;
+}
+
+namespace {
+
+const QString unavailableText = QStringLiteral("Unavailable");
+
+// Decimal gigabytes without fraction digits; halves go to the even neighbour.
+QString gigabytes(qint64 bytes, const QLocale& locale) {
+    return locale.toString(qint64(std::nearbyint(double(bytes) / 1e9)));
+}
+
+bool usable(std::optional<qint64> free, std::optional<qint64> total) {
+    return free && total && *free >= 0 && *total >= 1;
+}
+
+} // namespace
+
+QString StorageFormat::diskRate(std::optional<double> rate, bool initial, bool available,
+                                const QLocale& locale) {
+    if (!rate) {
+        if (initial)
+            return QStringLiteral("—");
+        return available ? QStringLiteral("0 KB/s") : unavailableText;
+    }
+    if (*rate == 0)
+        return QStringLiteral("0 KB/s");
+    return StatFormat::bytes(*rate, true, locale);
+}
+
+QString StorageFormat::backupPhase(const std::optional<QString>& phase,
+                                   std::optional<double> fraction, const QLocale& locale) {
+    static const QStringList preparing = {
+        QStringLiteral("Starting"),
+        QStringLiteral("Preparing"),
+        QStringLiteral("MountingBackupVol"),
+        QStringLiteral("PreparingSourceVolumes"),
+        QStringLiteral("PreparingDestinationVolumes"),
+        QStringLiteral("CreatingBackup"),
+        QStringLiteral("FindingChanges"),
+        QStringLiteral("CalculatingChanges"),
+        QStringLiteral("Scanning"),
+        QStringLiteral("RunningPreflight"),
+        QStringLiteral("Preflight"),
+    };
+    static const QStringList finishing = {
+        QStringLiteral("Finishing"),
+        QStringLiteral("FinishingBackup"),
+        QStringLiteral("CleaningUp"),
+        QStringLiteral("UnmountingBackupVol"),
+    };
+    static const QStringList thinning = {
+        QStringLiteral("Thinning"),
+        QStringLiteral("ThinningPreBackup"),
+        QStringLiteral("ThinningPostBackup"),
+        QStringLiteral("DeletingOldBackups"),
+    };
+    static const QStringList verifying = {
+        QStringLiteral("Verifying"),
+        QStringLiteral("VerifyingBackup"),
+        QStringLiteral("HealthCheck"),
+    };
+    const QString backingUp = QStringLiteral("Backing up…");
+    if (!phase)
+        return backingUp;
+    if (*phase == u"Copying") {
+        if (fraction && std::isfinite(*fraction) && *fraction >= 0 && *fraction <= 1)
+            return QStringLiteral("Backing up · ") + StatFormat::percent(fraction, locale);
+        return backingUp;
+    }
+    if (preparing.contains(*phase))
+        return QStringLiteral("Preparing…");
+    if (finishing.contains(*phase))
+        return QStringLiteral("Finishing…");
+    if (thinning.contains(*phase))
+        return QStringLiteral("Thinning…");
+    if (verifying.contains(*phase))
+        return QStringLiteral("Verifying…");
+    if (*phase == u"WaitingForIndexing")
+        return QStringLiteral("Waiting for indexing…");
+    return backingUp;
+}
+
+QString StorageFormat::capacity(std::optional<qint64> free, std::optional<qint64> total,
+                                const QLocale& locale) {
+    if (!usable(free, total))
+        return unavailableText;
+    return gigabytes(std::min(*free, *total), locale) + QStringLiteral(" GB free of ") +
+           gigabytes(*total, locale) + QStringLiteral(" GB");
+}
+
+double StorageFormat::used(std::optional<qint64> free, std::optional<qint64> total) {
+    if (!usable(free, total))
+        return 0;
+    const double u = 1 - double(*free) / double(*total);
+    if (u < 0)
+        return 0;
+    return std::round(std::min(u, 1.0) * 512) / 512;
+}
+
+namespace {
+
+// Nesting deeper than any output of the backup tool is refused rather than followed.
+constexpr int maximumDepth = 32;
+
+// Reads an XML property list into QVariant values: dictionaries as QVariantMap, arrays as
+// QVariantList, strings as QString, numbers as bool, qulonglong, qlonglong or double. Dates, data
+// and unknown elements become invalid QVariants, so a lookup of them reads as missing. Documents
+// that declare entities are refused before anything could expand.
+class PropertyListReader {
+public:
+    explicit PropertyListReader(const QByteArray& data)
+        : xml(data) {}
+
+    std::optional<QVariant> read() {
+        while (xml.readNext() != QXmlStreamReader::StartElement) {
+            if (xml.hasError() || xml.atEnd())
+                return std::nullopt;
+            if (xml.tokenType() == QXmlStreamReader::DTD && !xml.entityDeclarations().isEmpty())
+                return std::nullopt;
+        }
+        if (xml.name() != u"plist" || !nextChild())
+            return std::nullopt;
+        const QVariant root = value(1);
+        // Read to the end so that a truncated or malformed document is refused as a whole.
+        while (!xml.atEnd())
+            xml.readNext();
+        if (xml.hasError())
+            return std::nullopt;
+        return root;
+    }
+
+private:
+    // Advances to the next child element of the current one; false at its end or on an error.
+    bool nextChild() {
+        while (!xml.atEnd()) {
+            switch (xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                return true;
+            case QXmlStreamReader::EndElement:
+            case QXmlStreamReader::EndDocument:
+            case QXmlStreamReader::Invalid:
+                return false;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+    // Reads the element at the current start tag through its end tag.
+    QVariant value(int depth) {
+        if (depth > maximumDepth) {
+            xml.raiseError(QStringLiteral("nested too deeply"));
+            return {};
+        }
+        const QStringView name = xml.name();
+        if (name == u"dict") {
+            QVariantMap dictionary;
+            std::optional<QString> key;
+            while (nextChild()) {
+                if (xml.name() == u"key") {
+                    key = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+                } else if (key) {
+                    dictionary.insert(*key, value(depth + 1));
+                    key.reset();
+                } else {
+                    xml.skipCurrentElement();
+                }
+            }
+            return dictionary;
+        }
+        if (name == u"array") {
+            QVariantList array;
+            while (nextChild())
+                array.append(value(depth + 1));
+            return array;
+        }
+        if (name == u"string")
+            return xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        if (name == u"integer")
+            return integer(xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement));
+        if (name == u"real")
+            return real(xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement));
+        if (name == u"true" || name == u"false") {
+            const bool truth = name == u"true";
+            xml.skipCurrentElement();
+            return truth;
+        }
+        xml.skipCurrentElement();
+        return {};
+    }
+
+    static QVariant integer(const QString& text) {
+        const QString trimmed = text.trimmed();
+        const qsizetype digitsFrom = trimmed.startsWith(u'-') || trimmed.startsWith(u'+') ? 1 : 0;
+        if (trimmed.size() <= digitsFrom ||
+            !std::all_of(trimmed.cbegin() + digitsFrom, trimmed.cend(),
+                         [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return {};
+        bool ok = false;
+        if (const qulonglong whole = trimmed.toULongLong(&ok); ok)
+            return whole;
+        if (const qlonglong whole = trimmed.toLongLong(&ok); ok)
+            return whole;
+        // Beyond 64 bits: keep the magnitude so that range checks refuse it.
+        return trimmed.toDouble();
+    }
+
+    static QVariant real(const QString& text) {
+        const QString trimmed = text.trimmed().toLower();
+        if (trimmed == u"nan")
+            return std::nan("");
+        if (trimmed == u"inf" || trimmed == u"+inf" || trimmed == u"infinity" ||
+            trimmed == u"+infinity")
+            return std::numeric_limits<double>::infinity();
+        if (trimmed == u"-inf" || trimmed == u"-infinity")
+            return -std::numeric_limits<double>::infinity();
+        bool ok = false;
+        const double number = trimmed.toDouble(&ok);
+        return ok ? QVariant(number) : QVariant();
+    }
+
+    QXmlStreamReader xml;
+};
+
+std::optional<QVariantMap> dictionary(const QVariant& value) {
+    if (value.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return value.toMap();
+}
+
+std::optional<QVariantMap> readDictionary(const std::optional<QByteArray>& data) {
+    if (!data)
+        return std::nullopt;
+    const std::optional<QVariant> root = PropertyListReader(*data).read();
+    return root ? dictionary(*root) : std::nullopt;
+}
+
+std::optional<double> number(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? 1.0 : 0.0;
+    case QMetaType::ULongLong:
+        return double(value.toULongLong());
+    case QMetaType::LongLong:
+        return double(value.toLongLong());
+    case QMetaType::Double:
+        return value.toDouble();
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> string(const QVariant& value) {
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
+}
+
+bool truth(const QVariant& value) {
+    const std::optional<double> n = number(value);
+    return n && *n != 0;
+}
+
+// A byte count: a number whose floating-point value is finite, at least 0 and below 2^64.
+std::optional<quint64> byteCount(const QVariant& value) {
+    const std::optional<double> n = number(value);
+    if (!n || !std::isfinite(*n) || *n < 0 || *n >= 18446744073709551616.0)
+        return std::nullopt;
+    if (value.typeId() == QMetaType::ULongLong)
+        return value.toULongLong();
+    return quint64(*n);
+}
+
+// The destination list: the "Destinations" array when every entry is a dictionary.
+std::optional<QList<QVariantMap>> destinationList(const std::optional<QByteArray>& data) {
+    const std::optional<QVariantMap> root = readDictionary(data);
+    if (!root)
+        return std::nullopt;
+    const QVariant entries = root->value(QStringLiteral("Destinations"));
+    if (entries.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    QList<QVariantMap> list;
+    for (const QVariant& entry : entries.toList()) {
+        const std::optional<QVariantMap> d = dictionary(entry);
+        if (!d)
+            return std::nullopt;
+        list.append(*d);
+    }
+    return list;
+}
+
+std::optional<QVariantMap> chosenDestination(const QVariantMap& status,
+                                             const std::optional<QList<QVariantMap>>& list) {
+    if (!list || list->isEmpty())
+        return std::nullopt;
+    if (const std::optional<QString> id = string(status.value(QStringLiteral("DestinationID")))) {
+        for (const QVariantMap& entry : *list) {
+            if (string(entry.value(QStringLiteral("ID"))) == id)
+                return entry;
+        }
+    }
+    for (const QVariantMap& entry : *list) {
+        if (truth(entry.value(QStringLiteral("LastDestination"))))
+            return entry;
+    }
+    return list->first();
+}
+
+} // namespace
+
+TimeMachineReading TimeMachineReading::parse(const std::optional<QByteArray>& status,
+                                             const std::optional<QByteArray>& destinations) {
+    const std::optional<QVariantMap> statusRoot = readDictionary(status);
+    if (!statusRoot || !number(statusRoot->value(QStringLiteral("Running"))))
+        return TimeMachineReading(State::unavailable);
+    const bool running = truth(statusRoot->value(QStringLiteral("Running")));
+    const std::optional<QList<QVariantMap>> list = destinationList(destinations);
+
+    TimeMachineReading reading;
+    if (running)
+        reading.state = State::running;
+    else if (!list)
+        reading.state = State::unavailable;
+    else
+        reading.state = list->isEmpty() ? State::notConfigured : State::idle;
+    if (const std::optional<QVariantMap> d = chosenDestination(*statusRoot, list))
+        reading.destination = string(d->value(QStringLiteral("Name")));
+    if (!running)
+        return reading;
+
+    reading.phase = string(statusRoot->value(QStringLiteral("BackupPhase")));
+    const QVariantMap progress =
+        dictionary(statusRoot->value(QStringLiteral("Progress"))).value_or(QVariantMap());
+    const std::optional<double> percent = number(progress.value(QStringLiteral("Percent")));
+    const bool percentValid = percent && std::isfinite(*percent) && *percent >= 0 && *percent <= 1;
+    if (percentValid)
+        reading.fraction = percent;
+    const QVariant share = statusRoot->value(QStringLiteral("FractionOfProgressBar"));
+    std::optional<double> n = number(share);
+    if (!n) {
+        bool ok = false;
+        const double parsed = string(share).value_or(QString()).toDouble(&ok);
+        if (ok)
+            n = parsed;
+    }
+    // The current phase fills the last share of the bar; everything before it counts as done.
+    if (percentValid && n && std::isfinite(*n) && *n > 0 && *n <= 1)
+        reading.fraction = (1 - *n) + *n * *percent;
+    reading.copied = byteCount(progress.value(QStringLiteral("bytes")));
+    reading.total = byteCount(progress.value(QStringLiteral("totalBytes")));
+    return reading;
+}

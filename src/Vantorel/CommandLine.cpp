@@ -1,0 +1,74 @@
+#include "CommandLine.h"
+
+#include "VolumeCapacity.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+struct Mode {
+    QString form; // as shown by --help
+    QString summary;
+    std::function<bool(const QStringList& arguments)> accepts;
+    std::function<int(const QStringList& arguments)> run;
+};
+
+void print(const QByteArray& text) {
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+}
+
+bool exactly(const QStringList& arguments, const QString& word) {
+    return arguments == QStringList{word};
+}
+
+// The storage reader asks a child process for this, so it must print nothing but the number and
+// exit 0 even when the value cannot be read.
+int startupCapacity(const QStringList&) {
+    if (const auto bytes = VolumeCapacity::available("/"))
+        print(QByteArray::number(*bytes) + '\n');
+    return 0;
+}
+
+int showHelp(const QStringList&) {
+    print(CommandLine::help().toLocal8Bit());
+    return 0;
+}
+
+const QList<Mode>& modes() {
+    static const QList<Mode> all{
+        {QStringLiteral("--startup-capacity"),
+         QStringLiteral("Print the bytes available on the volume at / and exit."),
+         [](const QStringList& arguments) {
+             return exactly(arguments, QStringLiteral("--startup-capacity"));
+         },
+         startupCapacity},
+        {QStringLiteral("--help"), QStringLiteral("Show this text and exit."),
+         [](const QStringList& arguments) { return exactly(arguments, QStringLiteral("--help")); },
+         showHelp},
+    };
+    return all;
+}
+} // namespace
+
+std::optional<int> CommandLine::run(const QStringList& arguments) {
+    for (const Mode& mode : modes())
+        if (mode.accepts(arguments))
+            return mode.run(arguments);
+    return std::nullopt;
+}
+
+QString CommandLine::help() {
+    qsizetype width = 0;
+    for (const Mode& mode : modes())
+        width = std::max(width, mode.form.size());
+    QString text = QStringLiteral("Usage: vantorel [MODE]\n\n"
+                                  "Without arguments Vantorel starts, or asks the copy already "
+                                  "running to show its panel.\nAny arguments other than the forms "
+                                  "below also start it.\n\n");
+    for (const Mode& mode : modes())
+        text += QStringLiteral("  %1  %2\n").arg(mode.form.leftJustified(width), mode.summary);
+    return text;
+}

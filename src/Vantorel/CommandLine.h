@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+#include <optional>
+
+// The one-shot command-line modes. They run before any application object exists and touch no
+// settings, lock or window; any argument list that no mode accepts starts the application.
+namespace CommandLine {
+// `arguments` excludes the program path. Returns the exit status of the mode that ran, or none
+// when the application should start.
+std::optional<int> run(const QStringList& arguments);
+// The text printed by --help.
+QString help();
+} // namespace CommandLine

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class UserDefaults;
+
+// Carries the former product's settings and weather cache over, once, before anything reads them.
+namespace SettingsMigrationRun {
+// `support` is the application-support folder holding both caches. Returns false with `error` set
+// when a step failed; then no marker is written and the next start tries again.
+bool run(UserDefaults& defaults, const QString& oldDomain, const QString& newDomain,
+         const QString& support, QString* error = nullptr);
+} // namespace SettingsMigrationRun

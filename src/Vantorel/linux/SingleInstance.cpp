@@ -1,0 +1,139 @@
+#include "SingleInstance.h"
+
+#include "Logging.h"
+#include "PrivateFiles.h"
+#include "SingleInstanceDecision.h"
+
+#include <QDBusMessage>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+const QString summonPath = QStringLiteral("/studio/hushwell/vantorel");
+const QString summonInterface = QStringLiteral("studio.hushwell.vantorel");
+const QString summonMember = QStringLiteral("summon");
+const QString bundleIdentifier = QStringLiteral("studio.hushwell.vantorel");
+
+struct Candidate {
+    qint32 pid;
+    quint64 started;
+};
+
+std::optional<quint64> startTime(qint32 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return SingleInstanceDecision::startTime(stat.readAll());
+}
+
+// This process followed by every live process of the same user running the same executable
+// file, earliest start first; equal start times keep this order.
+QList<qint32> peers(qint32 own) {
+    QList<Candidate> candidates{{own, startTime(own).value_or(0)}};
+    struct stat self;
+    if (::stat("/proc/self/exe", &self) != 0)
+        return {own};
+    const uid_t user = ::getuid();
+    const QStringList entries =
+        QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool numeric = false;
+        const qint32 pid = entry.toInt(&numeric);
+        if (!numeric)
+            continue;
+        const QByteArray base = "/proc/" + entry.toLatin1();
+        struct stat process, exe;
+        // A process that has ended (or a zombie) has no readable exe link and drops out here.
+        if (::stat(base.constData(), &process) != 0 || process.st_uid != user ||
+            ::stat((base + "/exe").constData(), &exe) != 0 || exe.st_dev != self.st_dev ||
+            exe.st_ino != self.st_ino)
+            continue;
+        if (const auto started = startTime(pid))
+            candidates.append({pid, *started});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.started < b.started; });
+    QList<qint32> ordered;
+    for (const Candidate& candidate : std::as_const(candidates))
+        ordered.append(candidate.pid);
+    return ordered;
+}
+
+void failed(const QString& detail) {
+    qCWarning(logInstance, "%s", qUtf8Printable(detail));
+    qCCritical(logInstance,
+               "Could not acquire the single-instance lock; refusing duplicate input ownership.");
+}
+} // namespace
+
+QString SingleInstanceOwner::lockPath() {
+    return PrivateFiles::dataHome() + u'/' + bundleIdentifier + QStringLiteral("/instance.lock");
+}
+
+std::unique_ptr<SingleInstanceOwner> SingleInstanceOwner::acquire() {
+    const qint32 own = qint32(::getpid());
+    if (const auto existing = SingleInstanceDecision::existing(own, peers(own))) {
+        relay(*existing);
+        return nullptr;
+    }
+    const QString path = lockPath();
+    QString error;
+    if (!PrivateFiles::makeFolder(QFileInfo(path).path(), &error)) {
+        failed(error);
+        return nullptr;
+    }
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        failed(QStringLiteral("cannot open %1: %2").arg(path, qt_error_string(errno)));
+        return nullptr;
+    }
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        ::close(descriptor);
+        relay(0);
+        return nullptr;
+    }
+    return std::unique_ptr<SingleInstanceOwner>(new SingleInstanceOwner(descriptor));
+}
+
+SingleInstanceOwner::~SingleInstanceOwner() {
+    ::close(m_descriptor);
+}
+
+void SingleInstanceOwner::relay(qint32 pid, QDBusConnection bus) {
+    if (!bus.isConnected()) {
+        qCDebug(logInstance, "No session bus; the summon for pid %d goes nowhere.", pid);
+        return;
+    }
+    QDBusMessage message = QDBusMessage::createSignal(summonPath, summonInterface, summonMember);
+    message << pid;
+    // Repeated, because the instance addressed may still be finishing its own start-up.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        bus.send(message);
+        QEventLoop wait;
+        QTimer::singleShot(100, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+}
+
+SummonReceiver::SummonReceiver(QDBusConnection bus, QObject* parent)
+    : QObject(parent) {
+    if (bus.connect(QString(), summonPath, summonInterface, summonMember, this, SLOT(receive(int))))
+        qCDebug(logInstance, "Waiting for summons on the session bus.");
+    else
+        qCWarning(logInstance, "No session bus; later launches cannot summon this instance.");
+}
+
+void SummonReceiver::receive(int pid) {
+    emit summoned(pid);
+}

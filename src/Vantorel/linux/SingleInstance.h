@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+// Ownership of the panel by one process per user. The exclusive lock on the lock file is the
+// ownership; the kernel drops it when the process ends, however it ends.
+class SingleInstanceOwner {
+public:
+    // Returns the owner, or none when another instance runs (it has been asked to show its panel)
+    // or the lock file cannot be made; then this process must exit.
+    static std::unique_ptr<SingleInstanceOwner> acquire();
+    // <data home>/studio.hushwell.vantorel/instance.lock
+    static QString lockPath();
+    // Asks the instance `pid` (0: whichever holds the lock) to show its panel, on the session bus.
+    static void relay(qint32 pid, QDBusConnection bus = QDBusConnection::sessionBus());
+
+    ~SingleInstanceOwner();
+    SingleInstanceOwner(const SingleInstanceOwner&) = delete;
+    SingleInstanceOwner& operator=(const SingleInstanceOwner&) = delete;
+
+private:
+    explicit SingleInstanceOwner(int descriptor)
+        : m_descriptor(descriptor) {}
+    int m_descriptor;
+};
+
+// The receiving end of the relay: turns each summon signal on the bus into `summoned(pid)`.
+class SummonReceiver : public QObject {
+    Q_OBJECT
+public:
+    explicit SummonReceiver(QDBusConnection bus = QDBusConnection::sessionBus(),
+                            QObject* parent = nullptr);
+
+signals:
+    void summoned(int pid);
+
+private slots:
+    void receive(int pid);
+};
