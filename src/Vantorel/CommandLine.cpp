@@ -1,10 +1,11 @@
 #include "CommandLine.h"
 
+#include "PrintStats.h"
+#include "RenderPanel.h"
 #include "VolumeCapacity.h"
 
 #include <QList>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -22,6 +23,10 @@ void print(const QByteArray& text) {
 
 bool exactly(const QStringList& arguments, const QString& word) {
     return arguments == QStringList{word};
+}
+
+bool startsWith(const QStringList& arguments, const QString& word) {
+    return !arguments.isEmpty() && arguments.first() == word;
 }
 
 // The storage reader asks a child process for this, so it must print nothing but the number and
@@ -48,6 +53,20 @@ const QList<Mode>& modes() {
         {QStringLiteral("--help"), QStringLiteral("Show this text and exit."),
          [](const QStringList& arguments) { return exactly(arguments, QStringLiteral("--help")); },
          showHelp},
+        {QStringLiteral("--print-stats [--count N]"),
+         QStringLiteral("Print one JSON line of statistics a second (N lines, or until "
+                        "interrupted)."),
+         [](const QStringList& arguments) {
+             return startsWith(arguments, QStringLiteral("--print-stats"));
+         },
+         printStats},
+        {QStringLiteral("--render-panel FILE.png [--layout vertical|horizontal] [--width W] "
+                        "[--height H] [--appearance light|dark]"),
+         QStringLiteral("Render the panel over live data to a PNG file, without a display."),
+         [](const QStringList& arguments) {
+             return startsWith(arguments, QStringLiteral("--render-panel"));
+         },
+         renderPanel},
     };
     return all;
 }
@@ -61,14 +80,11 @@ std::optional<int> CommandLine::run(const QStringList& arguments) {
 }
 
 QString CommandLine::help() {
-    qsizetype width = 0;
-    for (const Mode& mode : modes())
-        width = std::max(width, mode.form.size());
     QString text = QStringLiteral("Usage: vantorel [MODE]\n\n"
                                   "Without arguments Vantorel starts, or asks the copy already "
                                   "running to show its panel.\nAny arguments other than the forms "
                                   "below also start it.\n\n");
     for (const Mode& mode : modes())
-        text += QStringLiteral("  %1  %2\n").arg(mode.form.leftJustified(width), mode.summary);
+        text += QStringLiteral("  %1\n      %2\n").arg(mode.form, mode.summary);
     return text;
 }

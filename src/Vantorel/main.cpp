@@ -9,7 +9,9 @@
 #include "UserDefaults.h"
 
 #include <QGuiApplication>
+#include <QtQml/QQmlExtensionPlugin>
 
+Q_IMPORT_QML_PLUGIN(VantorelPlugin)
 
 namespace {
 void setDefault(const char* variable, const QByteArray& value) {

@@ -284,8 +284,9 @@ private slots:
         QVERIFY(help.finishedWithZero());
         const QString text = QString::fromLocal8Bit(help.process().readAllStandardOutput());
         QVERIFY(text.startsWith(QStringLiteral("Usage: vantorel")));
-        QVERIFY(text.contains(QStringLiteral("\n  --startup-capacity  ")));
-        QVERIFY(text.contains(QStringLiteral("\n  --help  ")));
+        for (const char* form : {"--startup-capacity\n", "--help\n", "--print-stats [--count N]\n",
+                                 "--render-panel FILE.png"})
+            QVERIFY2(text.contains(QStringLiteral("\n  ") + QLatin1String(form)), form);
         QVERIFY(!QFileInfo::exists(m_config));
         QVERIFY(!QFileInfo::exists(m_data));
     }

@@ -1,0 +1,224 @@
+#include "LiveStats.h"
+
+#include "SamplingCadence.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+const PreparedStats& empty() {
+    static const PreparedStats value;
+    return value;
+}
+
+double wallClockSeconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+SystemStats::SystemStats(QObject* parent)
+    : QObject(parent)
+    , cpu(empty().cpu, this)
+    , user(empty().user, this)
+    , system(empty().system, this)
+    , gpu(empty().gpu, this)
+    , memory(empty().memory, this)
+    , app(empty().app, this)
+    , wired(empty().wired, this)
+    , compressed(empty().compressed, this)
+    , pressure(empty().pressure, this)
+    , swap(empty().swap, this)
+    , cpuBar(empty().cpuBar, this)
+    , gpuBar(empty().gpuBar, this)
+    , memoryBar(empty().memoryBar, this)
+    , cores(empty().cores, this) {}
+
+void SystemStats::apply(const PreparedStats& prepared) {
+    cpu.assign(prepared.cpu);
+    user.assign(prepared.user);
+    system.assign(prepared.system);
+    gpu.assign(prepared.gpu);
+    memory.assign(prepared.memory);
+    app.assign(prepared.app);
+    wired.assign(prepared.wired);
+    compressed.assign(prepared.compressed);
+    pressure.assign(prepared.pressure);
+    swap.assign(prepared.swap);
+    cpuBar.assign(prepared.cpuBar);
+    gpuBar.assign(prepared.gpuBar);
+    memoryBar.assign(prepared.memoryBar);
+    cores.assign(prepared.cores);
+}
+
+NetworkStats::NetworkStats(QObject* parent)
+    : QObject(parent)
+    , up(empty().up, this)
+    , down(empty().down, this)
+    , kind(empty().kind, this)
+    , ipv4(empty().ipv4, this)
+    , ipv6(empty().ipv6, this)
+    , bar(empty().networkBar, this) {}
+
+void NetworkStats::apply(const PreparedStats& prepared) {
+    up.assign(prepared.up);
+    down.assign(prepared.down);
+    kind.assign(prepared.kind);
+    ipv4.assign(prepared.ipv4);
+    ipv6.assign(prepared.ipv6);
+    bar.assign(prepared.networkBar);
+}
+
+LiveStats::ReaderFactory LiveStats::machineReaders() {
+    return [] { return std::make_unique<StatsReader>(); };
+}
+
+LiveStats::LiveStats(FramePublication* publication, ReaderFactory readers, QObject* parent)
+    : QObject(parent)
+    , m_publication(publication)
+    , m_readers(std::move(readers)) {}
+
+LiveStats::~LiveStats() {
+    // Each reader finishes what it was asked and stops before it goes; the answers it posts
+    // here die with this object.
+    std::vector<std::unique_ptr<Loop>> loops = std::move(m_loops);
+    for (const auto& loop : loops) {
+        loop->cancelled = true;
+        loop->sleep.stop();
+    }
+    loops.clear();
+}
+
+void LiveStats::start() {
+    if (m_visible)
+        return;
+    m_visible = true;
+    launch();
+}
+
+void LiveStats::configure(bool system, bool network) {
+    if (system == m_systemEnabled && network == m_networkEnabled)
+        return;
+    m_systemEnabled = system;
+    m_networkEnabled = network;
+    cancel(true);
+    if (m_visible)
+        launch();
+}
+
+void LiveStats::stop(bool clear) {
+    m_visible = false;
+    cancel(clear);
+}
+
+void LiveStats::resetDisplays() {
+    m_system.apply(empty());
+    m_network.apply(empty());
+}
+
+PreparedStats LiveStats::displayed() const {
+    PreparedStats shown;
+    shown.cpu = m_system.cpu.value();
+    shown.user = m_system.user.value();
+    shown.system = m_system.system.value();
+    shown.gpu = m_system.gpu.value();
+    shown.memory = m_system.memory.value();
+    shown.app = m_system.app.value();
+    shown.wired = m_system.wired.value();
+    shown.compressed = m_system.compressed.value();
+    shown.pressure = m_system.pressure.value();
+    shown.swap = m_system.swap.value();
+    shown.cpuBar = m_system.cpuBar.value();
+    shown.gpuBar = m_system.gpuBar.value();
+    shown.memoryBar = m_system.memoryBar.value();
+    shown.cores = m_system.cores.value();
+    shown.up = m_network.up.value();
+    shown.down = m_network.down.value();
+    shown.networkBar = m_network.bar.value();
+    shown.kind = m_network.kind.value();
+    shown.ipv4 = m_network.ipv4.value();
+    shown.ipv6 = m_network.ipv6.value();
+    return shown;
+}
+
+void LiveStats::launch() {
+    if (!m_systemEnabled && !m_networkEnabled)
+        return;
+    auto owned = std::make_unique<Loop>();
+    Loop* loop = owned.get();
+    loop->generation = ++m_generation;
+    loop->system = m_systemEnabled;
+    loop->network = m_networkEnabled;
+    loop->reader = m_readers();
+    loop->sleep.setSingleShot(true);
+    loop->sleep.setTimerType(Qt::PreciseTimer);
+    connect(&loop->sleep, &QTimer::timeout, this, [this, loop] { tick(loop); });
+    m_loops.push_back(std::move(owned));
+    m_task = loop;
+    loop->reader->begin(loop->system, loop->network).then(this, [this, loop] {
+        if (loop->cancelled)
+            end(loop);
+        else
+            tick(loop);
+    });
+}
+
+void LiveStats::cancel(bool clear) {
+    if (m_publication)
+        m_publication->remove(FramePublication::Source::stats);
+    ++m_generation;
+    if (Loop* loop = std::exchange(m_task, nullptr)) {
+        loop->cancelled = true;
+        // A loop waiting on its reader ends when the answer comes; a sleeping one ends now.
+        if (loop->sleep.isActive())
+            end(loop);
+    }
+    if (clear) {
+        m_system.apply(empty());
+        m_network.apply(empty());
+    }
+}
+
+void LiveStats::tick(Loop* loop) {
+    loop->reader->prepared().then(this, [this, loop](const std::optional<PreparedStats>& prepared) {
+        ticked(loop, prepared);
+    });
+}
+
+void LiveStats::ticked(Loop* loop, const std::optional<PreparedStats>& prepared) {
+    if (loop->cancelled || loop->generation != m_generation || !m_visible) {
+        end(loop);
+        return;
+    }
+    if (prepared && m_publication) {
+        m_publication->enqueue(FramePublication::Source::stats,
+                               [self = QPointer<LiveStats>(this), generation = loop->generation,
+                                system = loop->system, network = loop->network, value = *prepared] {
+                                   if (!self || !self->m_visible ||
+                                       self->m_generation != generation)
+                                       return;
+                                   if (system)
+                                       self->m_system.apply(value);
+                                   if (network)
+                                       self->m_network.apply(value);
+                               });
+    }
+    const double delay = SamplingCadence::delay(wallClockSeconds());
+    loop->sleep.start(int(std::ceil(delay * 1000)));
+}
+
+void LiveStats::end(Loop* loop) {
+    if (m_task == loop)
+        m_task = nullptr;
+    loop->sleep.stop();
+    loop->reader->stop().then(this, [this, loop] {
+        const auto found = std::find_if(m_loops.begin(), m_loops.end(),
+                                        [loop](const auto& owned) { return owned.get() == loop; });
+        if (found != m_loops.end())
+            m_loops.erase(found);
+    });
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "DisplayValue.h"
+#include "FramePublication.h"
+#include "Presentation.h"
+#include "StatsReader.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The System module's cells; each starts at the empty value's text.
+class SystemStats : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(DisplayCell* cpu READ cpuCell CONSTANT)
+    Q_PROPERTY(DisplayCell* user READ userCell CONSTANT)
+    Q_PROPERTY(DisplayCell* system READ systemCell CONSTANT)
+    Q_PROPERTY(DisplayCell* gpu READ gpuCell CONSTANT)
+    Q_PROPERTY(DisplayCell* memory READ memoryCell CONSTANT)
+    Q_PROPERTY(DisplayCell* app READ appCell CONSTANT)
+    Q_PROPERTY(DisplayCell* wired READ wiredCell CONSTANT)
+    Q_PROPERTY(DisplayCell* compressed READ compressedCell CONSTANT)
+    Q_PROPERTY(DisplayCell* pressure READ pressureCell CONSTANT)
+    Q_PROPERTY(DisplayCell* swap READ swapCell CONSTANT)
+    Q_PROPERTY(DisplayCell* cpuBar READ cpuBarCell CONSTANT)
+    Q_PROPERTY(DisplayCell* gpuBar READ gpuBarCell CONSTANT)
+    Q_PROPERTY(DisplayCell* memoryBar READ memoryBarCell CONSTANT)
+    Q_PROPERTY(DisplayCell* cores READ coresCell CONSTANT)
+
+public:
+    explicit SystemStats(QObject* parent = nullptr);
+
+    // Copies the System fields; each cell notifies only when its own value changed.
+    void apply(const PreparedStats& prepared);
+
+    DisplayValue<QString> cpu;
+    DisplayValue<QString> user;
+    DisplayValue<QString> system;
+    DisplayValue<QString> gpu;
+    DisplayValue<QString> memory;
+    DisplayValue<QString> app;
+    DisplayValue<QString> wired;
+    DisplayValue<QString> compressed;
+    DisplayValue<MemoryPressure> pressure;
+    DisplayValue<QString> swap;
+    DisplayValue<QList<double>> cpuBar;
+    DisplayValue<QList<double>> gpuBar;
+    DisplayValue<QList<double>> memoryBar;
+    DisplayValue<CorePresentation> cores;
+
+private:
+    DisplayCell* cpuCell() { return &cpu; }
+    DisplayCell* userCell() { return &user; }
+    DisplayCell* systemCell() { return &system; }
+    DisplayCell* gpuCell() { return &gpu; }
+    DisplayCell* memoryCell() { return &memory; }
+    DisplayCell* appCell() { return &app; }
+    DisplayCell* wiredCell() { return &wired; }
+    DisplayCell* compressedCell() { return &compressed; }
+    DisplayCell* pressureCell() { return &pressure; }
+    DisplayCell* swapCell() { return &swap; }
+    DisplayCell* cpuBarCell() { return &cpuBar; }
+    DisplayCell* gpuBarCell() { return &gpuBar; }
+    DisplayCell* memoryBarCell() { return &memoryBar; }
+    DisplayCell* coresCell() { return &cores; }
+};
+
+// The Network module's cells.
+class NetworkStats : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(DisplayCell* up READ upCell CONSTANT)
+    Q_PROPERTY(DisplayCell* down READ downCell CONSTANT)
+    Q_PROPERTY(DisplayCell* kind READ kindCell CONSTANT)
+    Q_PROPERTY(DisplayCell* ipv4 READ ipv4Cell CONSTANT)
+    Q_PROPERTY(DisplayCell* ipv6 READ ipv6Cell CONSTANT)
+    Q_PROPERTY(DisplayCell* bar READ barCell CONSTANT)
+
+public:
+    explicit NetworkStats(QObject* parent = nullptr);
+
+    void apply(const PreparedStats& prepared);
+
+    DisplayValue<QString> up;
+    DisplayValue<QString> down;
+    DisplayValue<QString> kind;
+    DisplayValue<QString> ipv4;
+    DisplayValue<QString> ipv6;
+    DisplayValue<QList<double>> bar;
+
+private:
+    DisplayCell* upCell() { return &up; }
+    DisplayCell* downCell() { return &down; }
+    DisplayCell* kindCell() { return &kind; }
+    DisplayCell* ipv4Cell() { return &ipv4; }
+    DisplayCell* ipv6Cell() { return &ipv6; }
+    DisplayCell* barCell() { return &bar; }
+};
+
+// The once-a-second sampling loop of the System and Network modules. It runs only between start()
+// and stop(), each tick just after a whole wall-clock second; the reader samples and formats,
+// and this object only publishes the result through the frame publication. Main thread only.
+class LiveStats : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(SystemStats* system READ system CONSTANT)
+    Q_PROPERTY(NetworkStats* network READ network CONSTANT)
+
+public:
+    using ReaderFactory = std::function<std::unique_ptr<StatsSource>()>;
+
+    // A reader of this machine's counters.
+    static ReaderFactory machineReaders();
+
+    LiveStats(FramePublication* publication, ReaderFactory readers = machineReaders(),
+              QObject* parent = nullptr);
+    ~LiveStats() override;
+
+    SystemStats* system() { return &m_system; }
+    NetworkStats* network() { return &m_network; }
+
+    // Marks the modules visible and starts the loop; nothing when already visible.
+    void start();
+    // Enables or disables the two halves; a change clears the cells and restarts the loop.
+    void configure(bool system, bool network);
+    // Marks the modules hidden and stops the loop; `clear` puts the empty values back at once.
+    void stop(bool clear);
+    // Puts the empty values back into every cell.
+    void resetDisplays();
+
+    // What the cells show now, as one value.
+    PreparedStats displayed() const;
+
+private:
+    // One run of the loop with its own reader and the flags and generation it started with.
+    struct Loop {
+        quint64 generation = 0;
+        bool system = false;
+        bool network = false;
+        std::unique_ptr<StatsSource> reader;
+        QTimer sleep;
+        bool cancelled = false;
+    };
+
+    void launch();
+    void cancel(bool clear);
+    void tick(Loop* loop);
+    void ticked(Loop* loop, const std::optional<PreparedStats>& prepared);
+    void end(Loop* loop);
+
+    SystemStats m_system;
+    NetworkStats m_network;
+    QPointer<FramePublication> m_publication;
+    const ReaderFactory m_readers;
+    bool m_visible = false;
+    bool m_systemEnabled = true;
+    bool m_networkEnabled = true;
+    Loop* m_task = nullptr;
+    quint64 m_generation = 0;
+    // Every loop whose reader has not stopped yet, the running one included.
+    std::vector<std::unique_ptr<Loop>> m_loops;
+};

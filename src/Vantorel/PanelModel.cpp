@@ -1,0 +1,380 @@
+#include "PanelModel.h"
+
+#include "ModuleListing.h"
+#include "StatsSignpost.h"
+#include "UserDefaults.h"
+
+namespace {
+
+const QString showMenuBarKey = QStringLiteral("showMenuBar");
+const QString alwaysOnTopKey = QStringLiteral("alwaysOnTop");
+const QString panelGlassKey = QStringLiteral("panelGlass");
+const QString barColorSetKey = QStringLiteral("barColorSet");
+const QString showNetworkVolumesKey = QStringLiteral("showNetworkVolumes");
+const QString showPerCoreKey = QStringLiteral("showPerCore");
+const QString showAppMemoryKey = QStringLiteral("showAppMemory");
+const QString keepsOpenKey = QStringLiteral("keepsOpen");
+
+// Only a real Boolean counts; anything else stored under the key reads as the default.
+bool storedBool(const QJsonValue& value, bool fallback) {
+    return value.isBool() ? value.toBool() : fallback;
+}
+
+std::optional<QString> storedString(const QJsonValue& value) {
+    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+bool registered(LoginItem::Status status) {
+    return status == LoginItem::Status::enabled || status == LoginItem::Status::requiresApproval;
+}
+
+QStringList identifiers(const QList<ModuleKind>& kinds) {
+    QStringList list;
+    for (ModuleKind kind : kinds)
+        list.append(ModuleKinds::rawValue(kind));
+    return list;
+}
+
+// Sets are listed in the order of all kinds, so the lists compare stably.
+QStringList identifiers(const QSet<ModuleKind>& kinds) {
+    QStringList list;
+    for (ModuleKind kind : ModuleKinds::allCases()) {
+        if (kinds.contains(kind))
+            list.append(ModuleKinds::rawValue(kind));
+    }
+    return list;
+}
+
+void call(const std::function<void()>& callback) {
+    if (callback)
+        callback();
+}
+
+} // namespace
+
+PanelModel::PanelModel(UserDefaults& defaults, LoginItem loginItem,
+                       LiveStats::ReaderFactory readers, QObject* parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_loginItem(std::move(loginItem)) {
+    m_panelGlass = PanelGlasses::saved(storedString(defaults.value(panelGlassKey)));
+    m_barColors = BarColorSets::saved(storedString(defaults.value(barColorSetKey)));
+    m_showMenuBar = storedBool(defaults.value(showMenuBarKey), true);
+    m_alwaysOnTop = storedBool(defaults.value(alwaysOnTopKey), true);
+    const LoginItem::Status status = m_loginItem.status();
+    m_openAtLogin = registered(status);
+    if (status == LoginItem::Status::requiresApproval)
+        m_loginItemNote = approvalNote;
+    m_showNetworkVolumes = storedBool(defaults.value(showNetworkVolumesKey), false);
+    m_modules = ModulePreferences::stored(defaults.value(ModulePreferences::orderKey),
+                                          defaults.value(ModulePreferences::hiddenKey),
+                                          defaults.value(ModulePreferences::collapsedKey));
+    m_showPerCore = storedBool(defaults.value(showPerCoreKey), false);
+    m_showAppMemory = storedBool(defaults.value(showAppMemoryKey), false);
+    m_pinned = storedBool(defaults.value(keepsOpenKey), false);
+    m_shortcut = BarShortcut::saved(defaults);
+
+    // The queued view updates land together, in queue order, as one measured batch.
+    m_publication =
+        std::make_unique<FramePublication>([](const QList<FramePublication::Update>& updates) {
+            StatsSignpost::measure("Apply", [&] {
+                for (const FramePublication::Update& update : updates)
+                    update();
+            });
+        });
+    m_stats = std::make_unique<LiveStats>(m_publication.get(), std::move(readers));
+}
+
+PanelModel::~PanelModel() = default;
+
+void PanelModel::configureSampling() {
+    m_stats->configure(m_modules.isActive(ModuleKind::system),
+                       m_modules.isActive(ModuleKind::network));
+}
+
+void PanelModel::stopSampling() {
+    setSampling(false);
+    m_publication->cancel();
+    m_stats->stop(false);
+}
+
+void PanelModel::refreshLoginItem() {
+    const LoginItem::Status status = m_loginItem.status();
+    if (registered(status) != m_openAtLogin)
+        setOpenAtLogin(registered(status));
+    setLoginItemNote(status == LoginItem::Status::requiresApproval
+                         ? std::optional<QString>(approvalNote)
+                         : std::nullopt);
+}
+
+void PanelModel::applyLoginItem() {
+    const LoginItem::Status status = m_loginItem.status();
+    if (m_openAtLogin == registered(status) &&
+        (m_openAtLogin || status != LoginItem::Status::requiresApproval))
+        return;
+    const std::optional<QString> error =
+        m_openAtLogin ? m_loginItem.registerItem() : m_loginItem.unregisterItem();
+    if (!error) {
+        setLoginItemNote(m_loginItem.status() == LoginItem::Status::requiresApproval
+                             ? std::optional<QString>(approvalNote)
+                             : std::nullopt);
+        return;
+    }
+    setLoginItemNote(QStringLiteral("Couldn't change Open at login: ") + *error);
+    setOpenAtLogin(registered(m_loginItem.status()));
+}
+
+void PanelModel::setLoginItemNote(const std::optional<QString>& note) {
+    if (note == m_loginItemNote)
+        return;
+    m_loginItemNote = note;
+    emit loginItemNoteChanged();
+}
+
+void PanelModel::writeBool(const QString& key, bool value) {
+    m_defaults.setValue(key, value);
+}
+
+void PanelModel::setSampling(bool sampling) {
+    if (sampling == m_sampling)
+        return;
+    m_sampling = sampling;
+    emit samplingChanged();
+}
+
+void PanelModel::setPanelGlass(PanelGlass glass) {
+    const bool changed = glass != m_panelGlass;
+    m_panelGlass = glass;
+    m_defaults.setValue(panelGlassKey, PanelGlasses::rawValue(glass));
+    if (changed)
+        emit panelGlassChanged();
+}
+
+void PanelModel::setPanelGlassId(const QString& glass) {
+    if (const std::optional<PanelGlass> value = PanelGlasses::fromRawValue(glass))
+        setPanelGlass(*value);
+}
+
+void PanelModel::setBarColors(BarColorSet set) {
+    const bool changed = set != m_barColors;
+    m_barColors = set;
+    m_defaults.setValue(barColorSetKey, BarColorSets::rawValue(set));
+    if (changed)
+        emit barColorsChanged();
+}
+
+void PanelModel::setBarColorsId(const QString& set) {
+    if (const std::optional<BarColorSet> value = BarColorSets::fromRawValue(set))
+        setBarColors(*value);
+}
+
+void PanelModel::setShowMenuBar(bool show) {
+    const bool changed = show != m_showMenuBar;
+    m_showMenuBar = show;
+    writeBool(showMenuBarKey, show);
+    if (changed)
+        emit showMenuBarChanged();
+    call(menuBarChanged);
+}
+
+void PanelModel::setAlwaysOnTop(bool onTop) {
+    const bool changed = onTop != m_alwaysOnTop;
+    m_alwaysOnTop = onTop;
+    writeBool(alwaysOnTopKey, onTop);
+    if (changed)
+        emit alwaysOnTopValueChanged();
+    call(alwaysOnTopChanged);
+}
+
+void PanelModel::setOpenAtLogin(bool open) {
+    const bool changed = open != m_openAtLogin;
+    m_openAtLogin = open;
+    if (changed)
+        emit openAtLoginChanged();
+    applyLoginItem();
+}
+
+void PanelModel::setShowNetworkVolumes(bool show) {
+    const bool changed = show != m_showNetworkVolumes;
+    m_showNetworkVolumes = show;
+    writeBool(showNetworkVolumesKey, show);
+    if (changed)
+        emit showNetworkVolumesChanged();
+    configureSampling();
+}
+
+void PanelModel::setModules(const ModulePreferences& modules) {
+    const bool changed = modules != m_modules;
+    const QList<ModuleKind> listed = listedKinds();
+    const bool asked = asksToChoose();
+    m_modules = modules;
+    m_defaults.setValue(ModulePreferences::orderKey, modules.storedOrder());
+    m_defaults.setValue(ModulePreferences::hiddenKey, modules.storedHidden());
+    m_defaults.setValue(ModulePreferences::collapsedKey, modules.storedCollapsed());
+    if (changed)
+        emit modulesChanged();
+    if (listed != listedKinds() || asked != asksToChoose())
+        emit listingChanged();
+    configureSampling();
+}
+
+void PanelModel::setShowPerCore(bool show) {
+    const bool changed = show != m_showPerCore;
+    m_showPerCore = show;
+    writeBool(showPerCoreKey, show);
+    if (changed)
+        emit showPerCoreChanged();
+}
+
+void PanelModel::setShowAppMemory(bool show) {
+    const bool changed = show != m_showAppMemory;
+    m_showAppMemory = show;
+    writeBool(showAppMemoryKey, show);
+    if (changed)
+        emit showAppMemoryChanged();
+    configureSampling();
+}
+
+void PanelModel::setPinned(bool pinned) {
+    if (pinned == m_pinned)
+        return;
+    m_pinned = pinned;
+    emit pinnedChanged();
+}
+
+void PanelModel::setContentVisible(bool visible) {
+    if (visible == m_contentVisible)
+        return;
+    m_contentVisible = visible;
+    emit contentVisibleChanged();
+}
+
+void PanelModel::setModulesMounted(bool mounted) {
+    if (mounted == m_modulesMounted)
+        return;
+    m_modulesMounted = mounted;
+    emit modulesMountedChanged();
+}
+
+void PanelModel::setShortcut(const BarShortcut& shortcut) {
+    if (shortcut == m_shortcut)
+        return;
+    m_shortcut = shortcut;
+    emit shortcutChanged();
+}
+
+void PanelModel::setShortcutError(const std::optional<QString>& error) {
+    if (error == m_shortcutError)
+        return;
+    m_shortcutError = error;
+    emit shortcutErrorChanged();
+}
+
+void PanelModel::setRecording(bool recording) {
+    if (recording == m_recording)
+        return;
+    m_recording = recording;
+    emit recordingChanged();
+}
+
+void PanelModel::setLayout(PanelLayout layout) {
+    if (layout == m_layout)
+        return;
+    const bool asked = asksToChoose();
+    m_layout = layout;
+    emit layoutValueChanged();
+    if (asked != asksToChoose())
+        emit listingChanged();
+}
+
+void PanelModel::setLayoutScreenName(const QString& name) {
+    if (name == m_layoutScreenName)
+        return;
+    m_layoutScreenName = name;
+    emit layoutScreenNameChanged();
+}
+
+void PanelModel::setAutomaticUpdateChecks(bool automatic) {
+    if (automatic == m_automaticUpdateChecks)
+        return;
+    m_automaticUpdateChecks = automatic;
+    emit automaticUpdateChecksValueChanged();
+    if (automaticUpdateChecksChanged)
+        automaticUpdateChecksChanged(automatic);
+}
+
+void PanelModel::pinPressed() {
+    call(pin);
+}
+
+void PanelModel::settingsPressed() {
+    call(settings);
+}
+
+void PanelModel::resizeDragged(double delta, bool done) {
+    if (resize)
+        resize(delta, done);
+}
+
+void PanelModel::resizeHeightDragged(double delta, bool done) {
+    if (resizeHeight)
+        resizeHeight(delta, done);
+}
+
+void PanelModel::resizeCornerDragged(double width, double height, bool done) {
+    if (resizeCorner)
+        resizeCorner(QSizeF(width, height), done);
+}
+
+void PanelModel::resetHeightRequested() {
+    call(resetHeight);
+}
+
+void PanelModel::setCollapsed(const QString& kind, bool collapsed) {
+    const std::optional<ModuleKind> module = ModuleKinds::fromRawValue(kind);
+    if (!module)
+        return;
+    ModulePreferences modules = m_modules;
+    if (collapsed)
+        modules.collapsed.insert(*module);
+    else
+        modules.collapsed.remove(*module);
+    setModules(modules);
+}
+
+void PanelModel::setHidden(const QString& kind, bool hidden) {
+    const std::optional<ModuleKind> module = ModuleKinds::fromRawValue(kind);
+    if (!module)
+        return;
+    ModulePreferences modules = m_modules;
+    if (hidden)
+        modules.hidden.insert(*module);
+    else
+        modules.hidden.remove(*module);
+    setModules(modules);
+}
+
+QStringList PanelModel::moduleOrder() const {
+    return identifiers(m_modules.order);
+}
+
+QStringList PanelModel::hiddenModules() const {
+    return identifiers(m_modules.hidden);
+}
+
+QStringList PanelModel::collapsedModules() const {
+    return identifiers(m_modules.collapsed);
+}
+
+QList<ModuleKind> PanelModel::listedKinds() const {
+    // Until the now-playing model joins, there is never a track to show.
+    return ModuleListing::kinds(m_modules, false);
+}
+
+QStringList PanelModel::listedModules() const {
+    return identifiers(listedKinds());
+}
+
+bool PanelModel::asksToChoose() const {
+    return ModuleListing::asksToChoose(m_layout, m_modules, listedKinds());
+}

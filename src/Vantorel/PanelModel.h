@@ -1,0 +1,216 @@
+#pragma once
+
+#include "BarShortcut.h"
+#include "DisplaySupport.h"
+#include "FramePublication.h"
+#include "LiveStats.h"
+#include "LoginItem.h"
+#include "ModulePreferences.h"
+#include "Palette.h"
+#include "PanelLayout.h"
+
+#include <QObject>
+#include <QSizeF>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class UserDefaults;
+
+// The one object the panel's views, the settings window and the delegate share: the module
+// models, every user setting (read at creation, written back on every assignment), the panel's
+// transient state and the callbacks through which views ask the delegate to act. Main thread only.
+class PanelModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The delegate owns the panel model")
+
+    Q_PROPERTY(bool sampling READ sampling WRITE setSampling NOTIFY samplingChanged)
+    Q_PROPERTY(QString panelGlass READ panelGlassId WRITE setPanelGlassId NOTIFY panelGlassChanged)
+    Q_PROPERTY(QString barColors READ barColorsId WRITE setBarColorsId NOTIFY barColorsChanged)
+    Q_PROPERTY(bool showMenuBar READ showMenuBar WRITE setShowMenuBar NOTIFY showMenuBarChanged)
+    Q_PROPERTY(
+        bool alwaysOnTop READ alwaysOnTop WRITE setAlwaysOnTop NOTIFY alwaysOnTopValueChanged)
+    Q_PROPERTY(bool openAtLogin READ openAtLogin WRITE setOpenAtLogin NOTIFY openAtLoginChanged)
+    Q_PROPERTY(QString loginItemNote READ loginItemNoteText NOTIFY loginItemNoteChanged)
+    Q_PROPERTY(bool showNetworkVolumes READ showNetworkVolumes WRITE setShowNetworkVolumes NOTIFY
+                   showNetworkVolumesChanged)
+    Q_PROPERTY(QStringList moduleOrder READ moduleOrder NOTIFY modulesChanged)
+    Q_PROPERTY(QStringList hiddenModules READ hiddenModules NOTIFY modulesChanged)
+    Q_PROPERTY(QStringList collapsedModules READ collapsedModules NOTIFY modulesChanged)
+    Q_PROPERTY(QStringList listedModules READ listedModules NOTIFY listingChanged)
+    Q_PROPERTY(bool asksToChoose READ asksToChoose NOTIFY listingChanged)
+    Q_PROPERTY(bool showPerCore READ showPerCore WRITE setShowPerCore NOTIFY showPerCoreChanged)
+    Q_PROPERTY(
+        bool showAppMemory READ showAppMemory WRITE setShowAppMemory NOTIFY showAppMemoryChanged)
+    Q_PROPERTY(bool pinned READ pinned WRITE setPinned NOTIFY pinnedChanged)
+    Q_PROPERTY(bool contentVisible READ contentVisible WRITE setContentVisible NOTIFY
+                   contentVisibleChanged)
+    Q_PROPERTY(bool modulesMounted READ modulesMounted WRITE setModulesMounted NOTIFY
+                   modulesMountedChanged)
+    Q_PROPERTY(QString shortcutError READ shortcutErrorText NOTIFY shortcutErrorChanged)
+    Q_PROPERTY(bool recording READ recording WRITE setRecording NOTIFY recordingChanged)
+    Q_PROPERTY(QString layout READ layoutId NOTIFY layoutValueChanged)
+    Q_PROPERTY(QString layoutScreenName READ layoutScreenName WRITE setLayoutScreenName NOTIFY
+                   layoutScreenNameChanged)
+    Q_PROPERTY(bool automaticUpdateChecks READ automaticUpdateChecks WRITE setAutomaticUpdateChecks
+                   NOTIFY automaticUpdateChecksValueChanged)
+    Q_PROPERTY(SystemStats* systemStats READ systemStats CONSTANT)
+    Q_PROPERTY(NetworkStats* networkStats READ networkStats CONSTANT)
+
+public:
+    static inline const QString approvalNote =
+        QStringLiteral("Approve Vantorel in System Settings › General › Login Items.");
+
+    explicit PanelModel(UserDefaults& defaults, LoginItem loginItem = LoginItem::standard(),
+                        LiveStats::ReaderFactory readers = LiveStats::machineReaders(),
+                        QObject* parent = nullptr);
+    ~PanelModel() override;
+
+    FramePublication& publication() { return *m_publication; }
+    LiveStats& stats() { return *m_stats; }
+    SystemStats* systemStats() { return m_stats->system(); }
+    NetworkStats* networkStats() { return m_stats->network(); }
+
+    // Starts or stops module work to match the settings and `sampling`.
+    void configureSampling();
+    // Stops all sampling as the panel starts to close.
+    void stopSampling();
+    // Re-reads the login item's status without registering or unregistering anything.
+    void refreshLoginItem();
+
+    bool sampling() const { return m_sampling; }
+    void setSampling(bool sampling);
+    PanelGlass panelGlass() const { return m_panelGlass; }
+    void setPanelGlass(PanelGlass glass);
+    BarColorSet barColors() const { return m_barColors; }
+    void setBarColors(BarColorSet set);
+    bool showMenuBar() const { return m_showMenuBar; }
+    void setShowMenuBar(bool show);
+    bool alwaysOnTop() const { return m_alwaysOnTop; }
+    void setAlwaysOnTop(bool onTop);
+    bool openAtLogin() const { return m_openAtLogin; }
+    void setOpenAtLogin(bool open);
+    const std::optional<QString>& loginItemNote() const { return m_loginItemNote; }
+    bool showNetworkVolumes() const { return m_showNetworkVolumes; }
+    void setShowNetworkVolumes(bool show);
+    const ModulePreferences& modules() const { return m_modules; }
+    void setModules(const ModulePreferences& modules);
+    bool showPerCore() const { return m_showPerCore; }
+    void setShowPerCore(bool show);
+    bool showAppMemory() const { return m_showAppMemory; }
+    void setShowAppMemory(bool show);
+    bool pinned() const { return m_pinned; }
+    void setPinned(bool pinned);
+    bool contentVisible() const { return m_contentVisible; }
+    void setContentVisible(bool visible);
+    bool modulesMounted() const { return m_modulesMounted; }
+    void setModulesMounted(bool mounted);
+    const BarShortcut& shortcut() const { return m_shortcut; }
+    void setShortcut(const BarShortcut& shortcut);
+    const std::optional<QString>& shortcutError() const { return m_shortcutError; }
+    void setShortcutError(const std::optional<QString>& error);
+    bool recording() const { return m_recording; }
+    void setRecording(bool recording);
+    PanelLayout layout() const { return m_layout; }
+    void setLayout(PanelLayout layout);
+    QString layoutScreenName() const { return m_layoutScreenName; }
+    void setLayoutScreenName(const QString& name);
+    bool automaticUpdateChecks() const { return m_automaticUpdateChecks; }
+    void setAutomaticUpdateChecks(bool automatic);
+
+    // Installed by the delegate; a view invoking an absent one does nothing.
+    std::function<void()> alwaysOnTopChanged;
+    std::function<void()> menuBarChanged;
+    std::function<void()> pin;
+    std::function<void()> settings;
+    std::function<void(double delta, bool done)> resize;
+    std::function<void(double delta, bool done)> resizeHeight;
+    std::function<void(QSizeF delta, bool done)> resizeCorner;
+    std::function<void()> resetHeight;
+    std::function<void(PanelLayout)> layoutChanged;
+    std::function<void()> record;
+    std::function<void()> quit;
+    std::function<void()> checkForUpdates;
+    std::function<void(bool)> automaticUpdateChecksChanged;
+
+    // The views' side of the callbacks.
+    Q_INVOKABLE void pinPressed();
+    Q_INVOKABLE void settingsPressed();
+    Q_INVOKABLE void resizeDragged(double delta, bool done);
+    Q_INVOKABLE void resizeHeightDragged(double delta, bool done);
+    Q_INVOKABLE void resizeCornerDragged(double width, double height, bool done);
+    Q_INVOKABLE void resetHeightRequested();
+    // Expanding or collapsing a section, and showing or hiding a module, by identifier.
+    Q_INVOKABLE void setCollapsed(const QString& kind, bool collapsed);
+    Q_INVOKABLE void setHidden(const QString& kind, bool hidden);
+
+    QString panelGlassId() const { return PanelGlasses::rawValue(m_panelGlass); }
+    void setPanelGlassId(const QString& glass);
+    QString barColorsId() const { return BarColorSets::rawValue(m_barColors); }
+    void setBarColorsId(const QString& set);
+    QString loginItemNoteText() const { return m_loginItemNote.value_or(QString()); }
+    QStringList moduleOrder() const;
+    QStringList hiddenModules() const;
+    QStringList collapsedModules() const;
+    QStringList listedModules() const;
+    bool asksToChoose() const;
+    QString shortcutErrorText() const { return m_shortcutError.value_or(QString()); }
+    QString layoutId() const { return PanelLayouts::rawValue(m_layout); }
+
+signals:
+    void samplingChanged();
+    void panelGlassChanged();
+    void barColorsChanged();
+    void showMenuBarChanged();
+    void alwaysOnTopValueChanged();
+    void openAtLoginChanged();
+    void loginItemNoteChanged();
+    void showNetworkVolumesChanged();
+    void modulesChanged();
+    void listingChanged();
+    void showPerCoreChanged();
+    void showAppMemoryChanged();
+    void pinnedChanged();
+    void contentVisibleChanged();
+    void modulesMountedChanged();
+    void shortcutChanged();
+    void shortcutErrorChanged();
+    void recordingChanged();
+    void layoutValueChanged();
+    void layoutScreenNameChanged();
+    void automaticUpdateChecksValueChanged();
+
+private:
+    void applyLoginItem();
+    void setLoginItemNote(const std::optional<QString>& note);
+    void writeBool(const QString& key, bool value);
+    QList<ModuleKind> listedKinds() const;
+
+    UserDefaults& m_defaults;
+    LoginItem m_loginItem;
+    bool m_sampling = false;
+    PanelGlass m_panelGlass = PanelGlass::desk;
+    BarColorSet m_barColors = BarColorSet::brownSand;
+    bool m_showMenuBar = true;
+    bool m_alwaysOnTop = true;
+    bool m_openAtLogin = false;
+    std::optional<QString> m_loginItemNote;
+    bool m_showNetworkVolumes = false;
+    ModulePreferences m_modules;
+    bool m_showPerCore = false;
+    bool m_showAppMemory = false;
+    bool m_pinned = false;
+    bool m_contentVisible = false;
+    bool m_modulesMounted = false;
+    BarShortcut m_shortcut;
+    std::optional<QString> m_shortcutError;
+    bool m_recording = false;
+    PanelLayout m_layout = PanelLayout::vertical;
+    QString m_layoutScreenName;
+    bool m_automaticUpdateChecks = true;
+    // Created last, as the sampler publishes through the publication.
+    std::unique_ptr<FramePublication> m_publication;
+    std::unique_ptr<LiveStats> m_stats;
+};

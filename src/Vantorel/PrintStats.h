@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Presentation.h"
+
+#include <QJsonObject>
+#include <QStringList>
+
+// `vantorel --print-stats [--count N]`: samples exactly as the open panel does and prints one
+// compact JSON object per tick on standard output, keyed by the PreparedStats field names. It
+// stops after N ticks (without --count, when interrupted), claims no lock and writes no setting.
+// `arguments` excludes the program path and starts with "--print-stats". Makes its own
+// application object when there is none yet. Returns the exit status: 0, or 2 for a usage error.
+int printStats(const QStringList& arguments);
+
+// One tick as printed.
+QJsonObject statsJson(const PreparedStats& stats);

@@ -1,0 +1,156 @@
+#include "RenderPanel.h"
+
+#include "Appearance.h"
+#include "PanelModel.h"
+#include "UserDefaults.h"
+#include "ViewSupport.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickRenderControl>
+#include <QQuickRenderTarget>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtMath>
+
+#include <cstdio>
+
+namespace {
+
+// Passes a reader through, counting the ticks it prepared.
+class CountingSource : public StatsSource {
+public:
+    CountingSource(std::unique_ptr<StatsSource> inner, std::function<void()> prepared)
+        : m_inner(std::move(inner))
+        , m_prepared(std::move(prepared)) {}
+    QFuture<void> begin(bool system, bool network) override {
+        return m_inner->begin(system, network);
+    }
+    QFuture<std::optional<PreparedStats>> prepared() override {
+        return m_inner->prepared().then(
+            qApp, [notify = m_prepared](std::optional<PreparedStats> prepared) {
+                if (prepared)
+                    notify();
+                return prepared;
+            });
+    }
+    QFuture<void> stop() override { return m_inner->stop(); }
+
+private:
+    std::unique_ptr<StatsSource> m_inner;
+    std::function<void()> m_prepared;
+};
+
+int fail(const QString& message) {
+    std::fprintf(stderr, "vantorel: %s\n", qUtf8Printable(message));
+    return 2;
+}
+
+} // namespace
+
+int renderPanel(const QStringList& arguments) {
+    // No display is needed: render offscreen with the software scene graph.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    static int argc = 1;
+    static char name[] = "vantorel";
+    static char* argv[] = {name, nullptr};
+    QGuiApplication application(argc, argv);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+
+    QCommandLineParser parser;
+    parser.addPositionalArgument("file", "The PNG to write.");
+    parser.addOption({"render-panel", "Render the panel.", "file"});
+    parser.addOption({"layout", "vertical or horizontal.", "layout"});
+    parser.addOption({"width", "Panel width.", "width"});
+    parser.addOption({"height", "Panel height.", "height"});
+    parser.addOption({"appearance", "light or dark.", "appearance"});
+    if (!parser.parse(QStringList{QStringLiteral("vantorel")} + arguments))
+        return fail(parser.errorText());
+    const QString file = parser.isSet("render-panel") ? parser.value("render-panel")
+                                                      : parser.positionalArguments().value(0);
+    if (file.isEmpty())
+        return fail(QStringLiteral("--render-panel needs the file to write"));
+    const std::optional<PanelLayout> layout = PanelLayouts::fromRawValue(
+        parser.value("layout").isEmpty() ? QStringLiteral("vertical") : parser.value("layout"));
+    if (!layout)
+        return fail(QStringLiteral("--layout is vertical or horizontal"));
+    const bool horizontal = *layout == PanelLayout::horizontal;
+    UserDefaults& defaults = UserDefaults::standard();
+    const double storedWidth = defaults.value(QStringLiteral("panelWidth")).toDouble(280);
+    bool widthOk = true;
+    bool heightOk = true;
+    const double width = parser.isSet("width") ? parser.value("width").toDouble(&widthOk)
+                                               : (horizontal ? 1280 : storedWidth);
+    const double height = parser.isSet("height") ? parser.value("height").toDouble(&heightOk)
+                                                 : (horizontal ? 320 : 760);
+    if (!widthOk || !heightOk || width < 1 || height < 1)
+        return fail(QStringLiteral("--width and --height are positive numbers"));
+    if (parser.isSet("appearance")) {
+        const QString look = parser.value("appearance");
+        if (look != QLatin1String("light") && look != QLatin1String("dark"))
+            return fail(QStringLiteral("--appearance is light or dark"));
+        Appearance::instance().setSource(std::make_unique<FixedAppearanceSource>(
+            AppearanceSettings{.dark = look == QLatin1String("dark")}));
+    }
+
+    int ticks = 0;
+    QEventLoop ticking;
+    LiveStats::ReaderFactory machine = LiveStats::machineReaders();
+    PanelModel model(defaults, LoginItem::standard(), [&] {
+        return std::make_unique<CountingSource>(machine(), [&] {
+            if (++ticks == 2)
+                ticking.quit();
+        });
+    });
+    model.setLayout(*layout);
+    model.setModulesMounted(true);
+    model.setContentVisible(true);
+
+    QQmlEngine engine;
+    ViewSupport::prepare(engine);
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Vantorel/PanelView.qml")));
+    std::unique_ptr<QObject> root(component.createWithInitialProperties(
+        {{"model", QVariant::fromValue<QObject*>(&model)}, {"composited", false}}));
+    auto* panel = qobject_cast<QQuickItem*>(root.get());
+    if (!panel)
+        return fail(component.errorString());
+    // Drawn straight into an ARGB image, so the rounded corners stay clear as on the real
+    // window.
+    QQuickRenderControl control;
+    QQuickWindow window(&control);
+    window.setColor(Qt::transparent);
+    window.resize(qCeil(width), qCeil(height));
+    panel->setParentItem(window.contentItem());
+    panel->setSize(QSizeF(width, height));
+    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    window.setRenderTarget(QQuickRenderTarget::fromPaintDevice(&image));
+
+    model.stats().start();
+    model.setSampling(true);
+    model.configureSampling();
+    // The first tick has no processor usage yet; the second has everything.
+    QTimer::singleShot(15000, &ticking, &QEventLoop::quit);
+    ticking.exec();
+    if (ticks < 2)
+        return fail(QStringLiteral("no sampling ticks arrived"));
+    // Let the publication window close and the content fade in.
+    QEventLoop settling;
+    QTimer::singleShot(400, &settling, &QEventLoop::quit);
+    settling.exec();
+
+    image.fill(Qt::transparent);
+    control.polishItems();
+    control.beginFrame();
+    control.sync();
+    control.render();
+    control.endFrame();
+    model.stopSampling();
+    if (image.isNull() || !image.save(file, "PNG"))
+        return fail(QStringLiteral("could not write %1").arg(file));
+    return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The interface that carries the machine's traffic.
+struct PathInfo {
+    QString name; // interface name
+    QString kind; // "Ethernet", "Wi-Fi", "Cellular" or "Other"
+    quint32 index = 0;
+
+    bool operator==(const PathInfo&) const = default;
+};
+
+// Watches which interface is the network connection. The handler runs on the monitor's own
+// thread: once at start and again after every link, address or route change (the path may be the
+// same as before; the interface's addresses may not be). None means no connection.
+class PathMonitor {
+public:
+    using Handler = std::function<void(const std::optional<PathInfo>&)>;
+
+    virtual ~PathMonitor() = default;
+    // Called once; the handler is never called after the monitor is destroyed.
+    virtual void start(Handler handler) = 0;
+};

@@ -1,0 +1,106 @@
+import QtQuick
+import Vantorel
+
+// One module: a heading that expands or collapses it (kept in the stored module list), and the
+// module's own view while expanded.
+Column {
+    id: section
+
+    required property PanelModel model
+    required property string kind
+    property var colors: []
+
+    readonly property bool expanded: !model.collapsedModules.includes(kind)
+
+    objectName: "section-" + kind
+
+    Item {
+        id: heading
+        objectName: "sectionHeading"
+        width: section.width
+        implicitHeight: Math.max(title.implicitHeight, 18)
+
+        Accessible.role: Accessible.Button
+        Accessible.name: title.text
+        Accessible.onPressAction: section.model.setCollapsed(section.kind, section.expanded)
+
+        SymbolIcon {
+            id: chevron
+            name: section.expanded ? "chevron.down" : "chevron.right"
+            color: Appearance.accent
+            width: 12
+            height: 12
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        SymbolIcon {
+            id: symbol
+            x: chevron.width + 6
+            name: ViewSupport.moduleSymbol(section.kind)
+            color: Appearance.accent
+            width: 15
+            height: 15
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            id: title
+            objectName: "sectionTitle"
+            x: symbol.x + symbol.width + 6
+            width: parent.width - x
+            anchors.verticalCenter: parent.verticalCenter
+            text: ViewSupport.moduleTitle(section.kind)
+            color: Appearance.text
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            elide: Text.ElideRight
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: section.model.setCollapsed(section.kind, section.expanded)
+        }
+    }
+
+    Loader {
+        objectName: "sectionContent"
+        width: section.width
+        active: section.expanded
+        visible: active
+        sourceComponent: {
+            switch (section.kind) {
+            case "system":
+                return systemView
+            case "network":
+                return networkView
+            }
+            return null
+        }
+    }
+
+    Component {
+        id: systemView
+        Item {
+            implicitHeight: system.implicitHeight + 10
+            SystemModule {
+                id: system
+                y: 10
+                width: parent.width
+                stats: section.model.systemStats
+                showCores: section.model.showPerCore
+                colors: section.colors
+            }
+        }
+    }
+    Component {
+        id: networkView
+        Item {
+            implicitHeight: network.implicitHeight + 10
+            NetworkModule {
+                id: network
+                y: 10
+                width: parent.width
+                stats: section.model.networkStats
+                colors: section.colors
+            }
+        }
+    }
+}

@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Controls
+import Vantorel
+
+// The listed modules: a scrolling column in a vertical panel, side-by-side columns in the strip.
+Item {
+    id: view
+
+    required property PanelModel model
+    readonly property var kinds: model.listedModules
+    readonly property var colors: ViewSupport.barColors(model.barColors, Appearance.dark)
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: view.model.layout === "horizontal" ? horizontal : vertical
+    }
+
+    Component {
+        id: horizontal
+        HorizontalModules {
+            model: view.model
+            kinds: view.kinds
+            colors: view.colors
+        }
+    }
+
+    Component {
+        id: vertical
+        Item {
+            Flickable {
+                id: scroll
+                anchors.fill: parent
+                anchors.rightMargin: 6
+                anchors.bottomMargin: 12
+                contentWidth: width
+                contentHeight: column.height + 24
+                flickableDirection: Flickable.VerticalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                ScrollBar.vertical: ScrollBar {}
+
+                Column {
+                    id: column
+                    objectName: "moduleColumn"
+                    x: 14
+                    y: 4
+                    width: scroll.width - 28
+                    spacing: 12
+
+                    Repeater {
+                        model: view.kinds
+
+                        Column {
+                            required property string modelData
+                            width: column.width
+                            spacing: 12
+
+                            ModuleSection {
+                                width: parent.width
+                                model: view.model
+                                kind: parent.modelData
+                                colors: view.colors
+                            }
+                            Divider {
+                                width: parent.width
+                            }
+                        }
+                    }
+
+                    SecondaryLabel {
+                        objectName: "chooseModules"
+                        visible: view.model.asksToChoose
+                        text: qsTr("Choose modules in Settings.")
+                        font.pixelSize: 13
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,123 @@
+import QtQuick
+import Vantorel
+
+// CPU, GPU, memory and memory pressure. Colours: c0 user/app, c1 system/compressed, c2 wired.
+Column {
+    id: module
+
+    required property QtObject stats
+    property bool showCores: false
+    property var colors: []
+
+    spacing: 18
+
+    Column {
+        objectName: "cpuSection"
+        width: module.width
+        spacing: 7
+
+        MetricHeading {
+            width: parent.width
+            title: qsTr("CPU")
+            value: module.stats.cpu
+        }
+        LiveBar {
+            width: parent.width
+            value: module.stats.cpuBar
+            colors: [module.colors[0], module.colors[1]]
+        }
+        Row {
+            spacing: 12
+            LegendItem {
+                value: module.stats.user
+                color: module.colors[0]
+            }
+            LegendItem {
+                value: module.stats.system
+                color: module.colors[1]
+            }
+        }
+        Loader {
+            objectName: "coreBars"
+            width: parent.width
+            active: module.showCores
+            visible: active
+            sourceComponent: Item {
+                implicitHeight: cores.implicitHeight + 4
+                CoreBars {
+                    id: cores
+                    y: 4
+                    width: parent.width
+                    value: module.stats.cores
+                    colors: module.colors
+                }
+            }
+        }
+    }
+
+    Column {
+        objectName: "gpuSection"
+        width: module.width
+        spacing: 7
+
+        MetricHeading {
+            width: parent.width
+            title: qsTr("GPU")
+            value: module.stats.gpu
+        }
+        LiveBar {
+            width: parent.width
+            value: module.stats.gpuBar
+            colors: [module.colors[0]]
+        }
+    }
+
+    Column {
+        objectName: "memorySection"
+        width: module.width
+        spacing: 7
+
+        MetricHeading {
+            width: parent.width
+            title: qsTr("Memory")
+            value: module.stats.memory
+        }
+        LiveBar {
+            width: parent.width
+            value: module.stats.memoryBar
+            colors: [module.colors[0], module.colors[2], module.colors[1]]
+        }
+        // One row when it fits the width, otherwise stacked.
+        Grid {
+            id: legend
+            objectName: "memoryLegend"
+            readonly property bool fits: app.implicitWidth + wired.implicitWidth
+                                         + compressed.implicitWidth + 16 <= parent.width
+            columns: fits ? 3 : 1
+            columnSpacing: 8
+            rowSpacing: 4
+
+            LegendItem {
+                id: app
+                value: module.stats.app
+                color: module.colors[0]
+            }
+            LegendItem {
+                id: wired
+                value: module.stats.wired
+                color: module.colors[2]
+            }
+            LegendItem {
+                id: compressed
+                value: module.stats.compressed
+                color: module.colors[1]
+            }
+        }
+    }
+
+    PressureView {
+        width: module.width
+        pressure: module.stats.pressure
+        swap: module.stats.swap
+    }
+}

@@ -1,0 +1,133 @@
+#include "AppearanceSource.h"
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QSignalSpy>
+#include <QTest>
+
+// The desktop portal's Settings interface as Debian's portal serves it: Read wraps the value in a
+// second variant, and unknown settings are an error.
+class FakePortal : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+
+public:
+    QMap<QString, QVariant> values;
+
+    void change(const QString& nameSpace, const QString& key, const QVariant& value) {
+        values.insert(nameSpace + " " + key, value);
+        QDBusMessage signal = QDBusMessage::createSignal(
+            "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings", "SettingChanged");
+        signal << nameSpace << key << QVariant::fromValue(QDBusVariant(value));
+        QDBusConnection::sessionBus().send(signal);
+    }
+
+public slots:
+    QDBusVariant Read(const QString& nameSpace, const QString& key) {
+        const auto found = values.constFind(nameSpace + " " + key);
+        if (found == values.constEnd()) {
+            sendErrorReply("org.freedesktop.portal.Error.NotFound", "Requested setting not found");
+            return {};
+        }
+        return QDBusVariant(QVariant::fromValue(QDBusVariant(*found)));
+    }
+};
+
+class AppearanceSourceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void withoutPortalPaletteDecides();
+    void readsThePortal_data();
+    void readsThePortal();
+    void followsSettingChanged();
+    void cleanup();
+
+private:
+    void publish();
+    FakePortal m_portal;
+};
+
+void AppearanceSourceTest::initTestCase() {
+    if (!QDBusConnection::sessionBus().isConnected())
+        QSKIP("needs a session bus (the test script runs one)");
+}
+
+void AppearanceSourceTest::publish() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QVERIFY(bus.registerObject("/org/freedesktop/portal/desktop", &m_portal,
+                               QDBusConnection::ExportAllSlots));
+    QVERIFY(bus.registerService("org.freedesktop.portal.Desktop"));
+}
+
+void AppearanceSourceTest::cleanup() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.unregisterService("org.freedesktop.portal.Desktop");
+    bus.unregisterObject("/org/freedesktop/portal/desktop");
+    m_portal.values.clear();
+}
+
+void AppearanceSourceTest::withoutPortalPaletteDecides() {
+    PortalAppearanceSource source(QDBusConnection::sessionBus());
+    QVERIFY(!source.portalAvailable());
+    // The offscreen platform's palette is light.
+    QCOMPARE(source.settings(), AppearanceSettings{});
+}
+
+void AppearanceSourceTest::readsThePortal_data() {
+    QTest::addColumn<QVariantMap>("values");
+    QTest::addColumn<AppearanceSettings>("expected");
+    QTest::newRow("nothing set") << QVariantMap{} << AppearanceSettings{};
+    QTest::newRow("dark") << QVariantMap{{"org.freedesktop.appearance color-scheme", 1u}}
+                          << AppearanceSettings{.dark = true};
+    QTest::newRow("prefers light")
+        << QVariantMap{{"org.freedesktop.appearance color-scheme", 2u}} << AppearanceSettings{};
+    QTest::newRow("contrast") << QVariantMap{{"org.freedesktop.appearance contrast", 1u}}
+                              << AppearanceSettings{.increasedContrast = true};
+    QTest::newRow("high contrast")
+        << QVariantMap{{"org.gnome.desktop.a11y.interface high-contrast", true}}
+        << AppearanceSettings{.increasedContrast = true};
+    QTest::newRow("reduced motion")
+        << QVariantMap{{"org.freedesktop.appearance reduced-motion", 1u}}
+        << AppearanceSettings{.reduceMotion = true};
+    QTest::newRow("animations off")
+        << QVariantMap{{"org.gnome.desktop.interface enable-animations", false}}
+        << AppearanceSettings{.reduceMotion = true};
+    QTest::newRow("animations on")
+        << QVariantMap{{"org.gnome.desktop.interface enable-animations", true}}
+        << AppearanceSettings{};
+}
+
+void AppearanceSourceTest::readsThePortal() {
+    QFETCH(QVariantMap, values);
+    QFETCH(AppearanceSettings, expected);
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        m_portal.values.insert(it.key(), it.value());
+    publish();
+    PortalAppearanceSource source(QDBusConnection::sessionBus());
+    QVERIFY(source.portalAvailable());
+    QCOMPARE(source.settings(), expected);
+}
+
+void AppearanceSourceTest::followsSettingChanged() {
+    m_portal.values.insert("org.freedesktop.appearance color-scheme", 1u);
+    publish();
+    PortalAppearanceSource source(QDBusConnection::sessionBus());
+    QCOMPARE(source.settings().dark, true);
+    QSignalSpy changed(&source, &AppearanceSource::changed);
+    m_portal.change("org.freedesktop.appearance", "color-scheme", 0u);
+    QTRY_COMPARE(changed.size(), 1);
+    QCOMPARE(source.settings().dark, false);
+    m_portal.change("org.gnome.desktop.a11y.interface", "high-contrast", true);
+    QTRY_COMPARE(changed.size(), 2);
+    QCOMPARE(source.settings(), AppearanceSettings{.increasedContrast = true});
+    // A setting that changes nothing we show does not notify.
+    m_portal.change("org.freedesktop.appearance", "accent-color", 3u);
+    QTest::qWait(100);
+    QCOMPARE(changed.size(), 2);
+}
+
+QTEST_MAIN(AppearanceSourceTest)
+#include "tst_appearancesource.moc"

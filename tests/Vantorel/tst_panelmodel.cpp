@@ -1,0 +1,382 @@
+#include "PanelModel.h"
+#include "UserDefaults.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+// A reader that only records how the sampler drove it.
+struct ReaderLog {
+    QList<QPair<bool, bool>> begins;
+    int stops = 0;
+};
+
+class RecordingSource : public StatsSource {
+public:
+    explicit RecordingSource(ReaderLog& log)
+        : m_log(log) {}
+    QFuture<void> begin(bool system, bool network) override {
+        m_log.begins.append({system, network});
+        return QtFuture::makeReadyFuture();
+    }
+    QFuture<std::optional<PreparedStats>> prepared() override {
+        return QtFuture::makeReadyFuture(std::optional<PreparedStats>());
+    }
+    QFuture<void> stop() override {
+        ++m_log.stops;
+        return QtFuture::makeReadyFuture();
+    }
+
+private:
+    ReaderLog& m_log;
+};
+
+class PanelModelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void freshDefaults();
+    void storedValues_data();
+    void storedValues();
+    void assignmentsWrite_data();
+    void assignmentsWrite();
+    void equalAssignmentStillWritesAndCallsBack();
+    void updateChecksCallBackOnlyOnChange();
+    void modulesWriteAllThreeKeys();
+    void collapsingStopsItsHalf();
+    void storageVisibilityLeavesSamplerAlone();
+    void stopSamplingStopsTheLoop();
+    void loginItemRegisters();
+    void failingLoginItemTurnsBack();
+    void refreshFollowsTheLoginItem();
+    void callbacksReachTheDelegate();
+
+private:
+    std::unique_ptr<PanelModel> makeModel();
+    void store(const QJsonObject& values);
+    QJsonObject stored() const;
+    QString folder() const { return m_dir->path(); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<UserDefaults> m_defaults;
+    ReaderLog m_log;
+};
+
+static const QString domain = QStringLiteral("studio.hushwell.vantorel");
+
+void PanelModelTest::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    qputenv("XDG_CONFIG_HOME", m_dir->path().toLocal8Bit());
+    m_log = {};
+}
+
+void PanelModelTest::cleanup() {
+    m_defaults.reset();
+    m_dir.reset();
+}
+
+std::unique_ptr<PanelModel> PanelModelTest::makeModel() {
+    m_defaults = std::make_unique<UserDefaults>(domain, folder());
+    return std::make_unique<PanelModel>(
+        *m_defaults, LoginItem(folder() + "/autostart", "/opt/vantorel/vantorel"),
+        [this] { return std::make_unique<RecordingSource>(m_log); });
+}
+
+void PanelModelTest::store(const QJsonObject& values) {
+    QFile file(folder() + "/" + domain + ".json");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(values).toJson());
+}
+
+QJsonObject PanelModelTest::stored() const {
+    return UserDefaults(domain, folder()).persistentDomain(domain);
+}
+
+void PanelModelTest::freshDefaults() {
+    auto model = makeModel();
+    QVERIFY(model->showMenuBar());
+    QVERIFY(model->alwaysOnTop());
+    QCOMPARE(model->panelGlass(), PanelGlass::desk);
+    QCOMPARE(model->barColors(), BarColorSet::brownSand);
+    QVERIFY(!model->showPerCore());
+    QVERIFY(!model->showAppMemory());
+    QVERIFY(!model->showNetworkVolumes());
+    QVERIFY(!model->pinned());
+    QVERIFY(!model->openAtLogin());
+    QVERIFY(!model->loginItemNote());
+    QVERIFY(model->automaticUpdateChecks());
+    QVERIFY(!model->sampling());
+    QCOMPARE(model->layout(), PanelLayout::vertical);
+    QCOMPARE(model->modules(), ModulePreferences());
+    QCOMPARE(model->moduleOrder(),
+             (QStringList{"nowPlaying", "weather", "system", "network", "storage"}));
+    QCOMPARE(model->shortcut(), BarShortcut::standard());
+    // Reading writes nothing.
+    QVERIFY(!QFile::exists(folder() + "/" + domain + ".json"));
+}
+
+void PanelModelTest::storedValues_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("menu bar off") << "showMenuBar" << QJsonValue(false) << "showMenuBar"
+                                  << QVariant(false);
+    QTest::newRow("menu bar string")
+        << "showMenuBar" << QJsonValue("false") << "showMenuBar" << QVariant(true);
+    QTest::newRow("menu bar number")
+        << "showMenuBar" << QJsonValue(0) << "showMenuBar" << QVariant(true);
+    QTest::newRow("on top number")
+        << "alwaysOnTop" << QJsonValue(0) << "alwaysOnTop" << QVariant(true);
+    QTest::newRow("on top off") << "alwaysOnTop" << QJsonValue(false) << "alwaysOnTop"
+                                << QVariant(false);
+    QTest::newRow("frost") << "panelGlass" << QJsonValue("frost") << "panelGlass"
+                           << QVariant("frost");
+    QTest::newRow("Frost") << "panelGlass" << QJsonValue("Frost") << "panelGlass"
+                           << QVariant("desk");
+    QTest::newRow("glass number") << "panelGlass" << QJsonValue(1) << "panelGlass"
+                                  << QVariant("desk");
+    QTest::newRow("navy") << "barColorSet" << QJsonValue("navyCream") << "barColors"
+                          << QVariant("navyCream");
+    QTest::newRow("unknown palette")
+        << "barColorSet" << QJsonValue("NavyCream") << "barColors" << QVariant("brownSand");
+    QTest::newRow("palette array") << "barColorSet" << QJsonValue(QJsonArray{"navyCream"})
+                                   << "barColors" << QVariant("brownSand");
+    QTest::newRow("per core") << "showPerCore" << QJsonValue(true) << "showPerCore"
+                              << QVariant(true);
+    QTest::newRow("per core string")
+        << "showPerCore" << QJsonValue("true") << "showPerCore" << QVariant(false);
+    QTest::newRow("app memory number")
+        << "showAppMemory" << QJsonValue(1) << "showAppMemory" << QVariant(false);
+    QTest::newRow("network volumes")
+        << "showNetworkVolumes" << QJsonValue(true) << "showNetworkVolumes" << QVariant(true);
+    QTest::newRow("pinned") << "keepsOpen" << QJsonValue(true) << "pinned" << QVariant(true);
+    QTest::newRow("pinned string")
+        << "keepsOpen" << QJsonValue("yes") << "pinned" << QVariant(false);
+    QTest::newRow("order string") << "moduleOrder" << QJsonValue("system") << "moduleOrder"
+                                  << QVariant(QStringList{"nowPlaying", "weather", "system",
+                                                          "network", "storage"});
+    QTest::newRow("order") << "moduleOrder" << QJsonValue(QJsonArray{"storage", "system"})
+                           << "moduleOrder"
+                           << QVariant(QStringList{"nowPlaying", "weather", "storage", "system",
+                                                   "network"});
+    QTest::newRow("collapsed") << "collapsedModules" << QJsonValue(QJsonArray{"network", 3})
+                               << "collapsedModules" << QVariant(QStringList{});
+}
+
+void PanelModelTest::storedValues() {
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, property);
+    QFETCH(QVariant, expected);
+    store({{key, value}});
+    auto model = makeModel();
+    QCOMPARE(model->property(qPrintable(property)), expected);
+}
+
+void PanelModelTest::assignmentsWrite_data() {
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("written");
+    QTest::newRow("glass") << "panelGlass" << QVariant("frost") << "panelGlass"
+                           << QJsonValue("frost");
+    QTest::newRow("palette") << "barColors" << QVariant("lavenderOat") << "barColorSet"
+                             << QJsonValue("lavenderOat");
+    QTest::newRow("per core") << "showPerCore" << QVariant(true) << "showPerCore"
+                              << QJsonValue(true);
+    QTest::newRow("app memory") << "showAppMemory" << QVariant(true) << "showAppMemory"
+                                << QJsonValue(true);
+    QTest::newRow("network volumes")
+        << "showNetworkVolumes" << QVariant(true) << "showNetworkVolumes" << QJsonValue(true);
+    QTest::newRow("on top") << "alwaysOnTop" << QVariant(false) << "alwaysOnTop"
+                            << QJsonValue(false);
+    // The delegate writes the pin; the model only mirrors it.
+    QTest::newRow("pinned") << "pinned" << QVariant(true) << "keepsOpen" << QJsonValue();
+}
+
+void PanelModelTest::assignmentsWrite() {
+    QFETCH(QString, property);
+    QFETCH(QVariant, value);
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, written);
+    auto model = makeModel();
+    QVERIFY(model->setProperty(qPrintable(property), value));
+    QCOMPARE(model->property(qPrintable(property)), value);
+    QCOMPARE(stored().value(key), written.isNull() ? QJsonValue(QJsonValue::Undefined) : written);
+    // A new model reads back what was written.
+    if (!written.isNull())
+        QCOMPARE(makeModel()->property(qPrintable(property)), value);
+}
+
+void PanelModelTest::equalAssignmentStillWritesAndCallsBack() {
+    auto model = makeModel();
+    int menuBarCalls = 0;
+    int onTopCalls = 0;
+    model->menuBarChanged = [&] { ++menuBarCalls; };
+    model->alwaysOnTopChanged = [&] { ++onTopCalls; };
+    QSignalSpy notified(model.get(), &PanelModel::showMenuBarChanged);
+    model->setShowMenuBar(true);
+    QCOMPARE(menuBarCalls, 1);
+    QCOMPARE(stored().value("showMenuBar"), QJsonValue(true));
+    QCOMPARE(notified.size(), 0);
+    model->setAlwaysOnTop(true);
+    QCOMPARE(onTopCalls, 1);
+    QCOMPARE(stored().value("alwaysOnTop"), QJsonValue(true));
+    model->setShowMenuBar(false);
+    QCOMPARE(menuBarCalls, 2);
+    QCOMPARE(notified.size(), 1);
+    QCOMPARE(stored().value("showMenuBar"), QJsonValue(false));
+}
+
+void PanelModelTest::updateChecksCallBackOnlyOnChange() {
+    auto model = makeModel();
+    QList<bool> calls;
+    model->automaticUpdateChecksChanged = [&](bool automatic) { calls.append(automatic); };
+    model->setAutomaticUpdateChecks(true);
+    QCOMPARE(calls, QList<bool>{});
+    model->setAutomaticUpdateChecks(false);
+    model->setAutomaticUpdateChecks(false);
+    QCOMPARE(calls, QList<bool>{false});
+}
+
+void PanelModelTest::modulesWriteAllThreeKeys() {
+    auto model = makeModel();
+    QSignalSpy listing(model.get(), &PanelModel::listingChanged);
+    model->setHidden("weather", true);
+    model->setCollapsed("network", true);
+    const QJsonObject values = stored();
+    QCOMPARE(values.value("moduleOrder").toArray(),
+             (QJsonArray{"nowPlaying", "weather", "system", "network", "storage"}));
+    QCOMPARE(values.value("hiddenModules").toArray(), QJsonArray{"weather"});
+    QCOMPARE(values.value("collapsedModules").toArray(), QJsonArray{"network"});
+    // Hiding weather changed the listed sections; collapsing network did not.
+    QCOMPARE(listing.size(), 1);
+    QCOMPARE(model->listedModules(), (QStringList{"system", "network", "storage"}));
+    QCOMPARE(makeModel()->modules(), model->modules());
+}
+
+void PanelModelTest::collapsingStopsItsHalf() {
+    auto model = makeModel();
+    model->stats().start();
+    QCOMPARE(m_log.begins, (QList<QPair<bool, bool>>{{true, true}}));
+    model->setCollapsed("system", true);
+    QCOMPARE(m_log.begins, (QList<QPair<bool, bool>>{{true, true}, {false, true}}));
+    model->setCollapsed("network", true);
+    // Nothing left to sample: no new reader.
+    QCOMPARE(m_log.begins.size(), 2);
+    model->setCollapsed("system", false);
+    QCOMPARE(m_log.begins.constLast(), (QPair<bool, bool>{true, false}));
+    // Hiding counts like collapsing.
+    model->setHidden("system", true);
+    QCOMPARE(m_log.begins.size(), 3);
+    QTRY_COMPARE(m_log.stops, 3);
+}
+
+void PanelModelTest::storageVisibilityLeavesSamplerAlone() {
+    auto model = makeModel();
+    model->stats().start();
+    QCOMPARE(m_log.begins.size(), 1);
+    model->setHidden("storage", true);
+    model->setCollapsed("storage", true);
+    model->setShowNetworkVolumes(true);
+    model->setShowAppMemory(true);
+    QCOMPARE(m_log.begins.size(), 1);
+    QCOMPARE(m_log.stops, 0);
+}
+
+void PanelModelTest::stopSamplingStopsTheLoop() {
+    auto model = makeModel();
+    model->stats().start();
+    model->setSampling(true);
+    model->systemStats()->cpu.assign("12%");
+    model->stopSampling();
+    QVERIFY(!model->sampling());
+    QTRY_COMPARE(m_log.stops, 1);
+    // Stopping as the panel closes keeps what is shown.
+    QCOMPARE(model->systemStats()->cpu.value(), QString("12%"));
+    // Module changes while hidden start nothing.
+    model->setCollapsed("system", true);
+    QCOMPARE(m_log.begins.size(), 1);
+}
+
+void PanelModelTest::loginItemRegisters() {
+    auto model = makeModel();
+    const LoginItem item(folder() + "/autostart", "/opt/vantorel/vantorel");
+    model->setOpenAtLogin(true);
+    QCOMPARE(item.status(), LoginItem::Status::enabled);
+    QVERIFY(model->openAtLogin());
+    QVERIFY(!model->loginItemNote());
+    QVERIFY(makeModel()->openAtLogin());
+    model->setOpenAtLogin(false);
+    QCOMPARE(item.status(), LoginItem::Status::notRegistered);
+    QVERIFY(!QFile::exists(item.filePath()));
+}
+
+void PanelModelTest::failingLoginItemTurnsBack() {
+    // A file where the autostart folder belongs makes registering fail.
+    QFile blocker(folder() + "/autostart");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto model = makeModel();
+    QSignalSpy switched(model.get(), &PanelModel::openAtLoginChanged);
+    model->setOpenAtLogin(true);
+    QVERIFY(!model->openAtLogin());
+    QVERIFY(model->loginItemNote());
+    QVERIFY2(model->loginItemNote()->startsWith("Couldn't change Open at login: "),
+             qPrintable(*model->loginItemNote()));
+    QVERIFY(model->loginItemNote()->size() > QString("Couldn't change Open at login: ").size());
+    QCOMPARE(switched.size(), 2);
+}
+
+void PanelModelTest::refreshFollowsTheLoginItem() {
+    auto model = makeModel();
+    const LoginItem item(folder() + "/autostart", "/opt/vantorel/vantorel");
+    QVERIFY(!item.registerItem());
+    model->refreshLoginItem();
+    QVERIFY(model->openAtLogin());
+    // An entry for another program, or a hidden one, does not count.
+    const LoginItem other(folder() + "/autostart", "/usr/bin/other");
+    QVERIFY(!other.registerItem());
+    model->refreshLoginItem();
+    QVERIFY(!model->openAtLogin());
+    // A refresh only reads: the other program's entry is still there.
+    QCOMPARE(other.status(), LoginItem::Status::enabled);
+}
+
+void PanelModelTest::callbacksReachTheDelegate() {
+    auto model = makeModel();
+    // Absent callbacks do nothing.
+    model->pinPressed();
+    model->resizeCornerDragged(3, 4, true);
+    QStringList calls;
+    model->pin = [&] { calls << "pin"; };
+    model->settings = [&] { calls << "settings"; };
+    model->resize = [&](double delta, bool done) {
+        calls << QString("resize %1 %2").arg(delta).arg(done);
+    };
+    model->resizeHeight = [&](double delta, bool done) {
+        calls << QString("height %1 %2").arg(delta).arg(done);
+    };
+    model->resizeCorner = [&](QSizeF delta, bool done) {
+        calls << QString("corner %1 %2 %3").arg(delta.width()).arg(delta.height()).arg(done);
+    };
+    model->resetHeight = [&] { calls << "reset"; };
+    model->pinPressed();
+    model->settingsPressed();
+    model->resizeDragged(5, false);
+    model->resizeHeightDragged(-7, true);
+    model->resizeCornerDragged(3, 4, true);
+    model->resetHeightRequested();
+    QCOMPARE(calls, (QStringList{"pin", "settings", "resize 5 0", "height -7 1", "corner 3 4 1",
+                                 "reset"}));
+}
+
+QTEST_GUILESS_MAIN(PanelModelTest)
+#include "tst_panelmodel.moc"

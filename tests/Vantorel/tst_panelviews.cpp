@@ -1,0 +1,400 @@
+#include "ViewTesting.h"
+
+#include "PanelModel.h"
+#include "UserDefaults.h"
+
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VantorelPlugin)
+
+using namespace ViewTesting;
+
+// A reader that never delivers: these tests set the cells themselves.
+class SilentSource : public StatsSource {
+public:
+    QFuture<void> begin(bool, bool) override { return QtFuture::makeReadyFuture(); }
+    QFuture<std::optional<PreparedStats>> prepared() override {
+        return QtFuture::makeReadyFuture(std::optional<PreparedStats>());
+    }
+    QFuture<void> stop() override { return QtFuture::makeReadyFuture(); }
+};
+
+class PanelViewsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void columnArithmetic_data();
+    void columnArithmetic();
+    void stripColumns_data();
+    void stripColumns();
+    void chooseModules_data();
+    void chooseModules();
+    void collapsingFromTheHeading();
+    void pressureGauge_data();
+    void pressureGauge();
+    void ipv6Line();
+    void coreColumns_data();
+    void coreColumns();
+    void memoryLegendStacks();
+    void pinButton();
+    void resizeStrips_data();
+    void resizeStrips();
+
+private:
+    std::unique_ptr<QQuickItem> panel(const QSizeF& size);
+
+    QQmlEngine m_engine;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<PanelModel> m_model;
+};
+
+void PanelViewsTest::initTestCase() {
+    fixAppearance();
+}
+
+void PanelViewsTest::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    qputenv("XDG_CONFIG_HOME", m_dir->path().toLocal8Bit());
+    m_defaults = std::make_unique<UserDefaults>("studio.hushwell.vantorel", m_dir->path());
+    m_model = std::make_unique<PanelModel>(*m_defaults,
+                                           LoginItem(m_dir->filePath("autostart"), "/bin/true"),
+                                           [] { return std::make_unique<SilentSource>(); });
+    m_model->setModulesMounted(true);
+    m_model->setContentVisible(true);
+}
+
+void PanelViewsTest::cleanup() {
+    m_model.reset();
+    m_defaults.reset();
+    m_dir.reset();
+}
+
+std::unique_ptr<QQuickItem> PanelViewsTest::panel(const QSizeF& size) {
+    auto view = create(m_engine, "PanelView {}",
+                       {{"model", QVariant::fromValue<QObject*>(m_model.get())},
+                        {"width", size.width()},
+                        {"height", size.height()}});
+    return view;
+}
+
+void PanelViewsTest::columnArithmetic_data() {
+    QTest::addColumn<double>("width");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("collapsed");
+    QTest::addColumn<QVariantMap>("expected");
+    QTest::newRow("three expanded") << 1200.0 << 3 << 0
+                                    << QVariantMap{{"available", 1172.0},
+                                                   {"fixed", 50.0},
+                                                   {"column", 374.0},
+                                                   {"total", 1172.0},
+                                                   {"scrolls", false}};
+    QTest::newRow("five expanded") << 1200.0 << 5 << 0
+                                   << QVariantMap{{"available", 1172.0},
+                                                  {"fixed", 100.0},
+                                                  {"column", 240.0},
+                                                  {"total", 1300.0},
+                                                  {"scrolls", true}};
+    QTest::newRow("all collapsed") << 1200.0 << 4 << 4
+                                   << QVariantMap{{"available", 1172.0},
+                                                  {"fixed", 755.0},
+                                                  {"column", 0.0},
+                                                  {"total", 755.0},
+                                                  {"scrolls", false}};
+    QTest::newRow("none") << 10.0 << 0 << 0
+                          << QVariantMap{{"available", 0.0},
+                                         {"fixed", 0.0},
+                                         {"column", 0.0},
+                                         {"total", 0.0},
+                                         {"scrolls", false}};
+    QTest::newRow("half a point over") << 528.5 << 2 << 0
+                                       << QVariantMap{{"available", 500.5},
+                                                      {"fixed", 25.0},
+                                                      {"column", 240.0},
+                                                      {"total", 505.0},
+                                                      {"scrolls", true}};
+}
+
+void PanelViewsTest::columnArithmetic() {
+    QFETCH(double, width);
+    QFETCH(int, count);
+    QFETCH(int, collapsed);
+    QFETCH(QVariantMap, expected);
+    ViewSupport support;
+    QCOMPARE(support.horizontalColumns(width, count, collapsed), expected);
+}
+
+void PanelViewsTest::stripColumns_data() {
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<QStringList>("collapsed");
+    QTest::addColumn<QList<double>>("widths");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("three expanded") << QStringList{"nowPlaying", "weather"} << QStringList{}
+                                    << QList<double>{374, 374, 374} << false;
+    QTest::newRow("five expanded") << QStringList{} << QStringList{"nowPlaying"}
+                                   << QList<double>{170, 240, 240, 240, 240} << true;
+    QTest::newRow("all collapsed")
+        << QStringList{"nowPlaying"} << QStringList{"weather", "system", "network", "storage"}
+        << QList<double>{170, 170, 170, 170} << false;
+}
+
+void PanelViewsTest::stripColumns() {
+    QFETCH(QStringList, hidden);
+    QFETCH(QStringList, collapsed);
+    QFETCH(QList<double>, widths);
+    QFETCH(bool, scrolls);
+    for (const QString& kind : hidden)
+        m_model->setHidden(kind, true);
+    for (const QString& kind : collapsed)
+        m_model->setCollapsed(kind, true);
+    m_model->setLayout(PanelLayout::horizontal);
+    auto view = panel({1200, 300});
+    QVERIFY(view);
+    QList<double> shown;
+    for (QQuickItem* column : items(view.get(), "stripColumn"))
+        shown.append(column->width());
+    QCOMPARE(shown, widths);
+    QCOMPARE(item(view.get(), "stripScroll")->property("interactive").toBool(), scrolls);
+}
+
+void PanelViewsTest::chooseModules_data() {
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<QStringList>("collapsed");
+    QTest::addColumn<QStringList>("sections");
+    QTest::addColumn<bool>("asks");
+    const QStringList all{"nowPlaying", "weather", "system", "network", "storage"};
+    const QStringList allButNowPlaying{"weather", "system", "network", "storage"};
+    QTest::newRow("vertical, all hidden")
+        << "vertical" << all << QStringList{} << QStringList{} << true;
+    QTest::newRow("horizontal, all hidden")
+        << "horizontal" << all << QStringList{} << QStringList{} << true;
+    QTest::newRow("vertical, now playing without track")
+        << "vertical" << allButNowPlaying << QStringList{} << QStringList{} << false;
+    QTest::newRow("horizontal, now playing without track")
+        << "horizontal" << allButNowPlaying << QStringList{} << QStringList{} << true;
+    QTest::newRow("vertical, now playing collapsed")
+        << "vertical" << allButNowPlaying << QStringList{"nowPlaying"}
+        << QStringList{"section-nowPlaying"} << false;
+    QTest::newRow("horizontal, now playing collapsed")
+        << "horizontal" << allButNowPlaying << QStringList{"nowPlaying"}
+        << QStringList{"section-nowPlaying"} << false;
+    QTest::newRow("vertical, defaults")
+        << "vertical" << QStringList{} << QStringList{}
+        << QStringList{"section-weather", "section-system", "section-network", "section-storage"}
+        << false;
+}
+
+void PanelViewsTest::chooseModules() {
+    QFETCH(QString, layout);
+    QFETCH(QStringList, hidden);
+    QFETCH(QStringList, collapsed);
+    QFETCH(QStringList, sections);
+    QFETCH(bool, asks);
+    for (const QString& kind : hidden)
+        m_model->setHidden(kind, true);
+    for (const QString& kind : collapsed)
+        m_model->setCollapsed(kind, true);
+    m_model->setLayout(*PanelLayouts::fromRawValue(layout));
+    auto view = panel({layout == "vertical" ? 280.0 : 1200.0, 600});
+    QVERIFY(view);
+    QStringList shown;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* root) {
+        if (root->objectName().startsWith("section-") && root->isVisible())
+            shown.append(root->objectName());
+        for (QQuickItem* child : root->childItems())
+            walk(child);
+    };
+    walk(view.get());
+    QCOMPARE(shown, sections);
+    const QList<QQuickItem*> texts = visibleItems(view.get(), "chooseModules");
+    QCOMPARE(texts.size(), asks ? 1 : 0);
+    if (asks)
+        QCOMPARE(texts.constFirst()->property("text").toString(),
+                 QString("Choose modules in Settings."));
+}
+
+void PanelViewsTest::collapsingFromTheHeading() {
+    auto view = panel({280, 800});
+    QVERIFY(view);
+    QQuickItem* system = item(view.get(), "section-system");
+    QVERIFY(system);
+    QVERIFY(item(system, "cpuSection"));
+    QMetaObject::invokeMethod(m_model.get(), "setCollapsed", Q_ARG(QString, "system"),
+                              Q_ARG(bool, system->property("expanded").toBool()));
+    QCOMPARE(m_model->collapsedModules(), QStringList{"system"});
+    QVERIFY(!item(system, "cpuSection"));
+    QCOMPARE(item(system, "sectionTitle")->property("text").toString(), QString("System"));
+}
+
+void PanelViewsTest::pressureGauge_data() {
+    QTest::addColumn<int>("pressure");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<double>>("opacities");
+    QTest::newRow("normal") << int(MemoryPressure::normal) << "Normal"
+                            << QList<double>{1, 0.22, 0.22};
+    QTest::newRow("warning") << int(MemoryPressure::warning) << "Warning"
+                             << QList<double>{0.22, 1, 0.22};
+    QTest::newRow("critical") << int(MemoryPressure::critical) << "Critical"
+                              << QList<double>{0.22, 0.22, 1};
+    QTest::newRow("unavailable") << int(MemoryPressure::unavailable) << "Unavailable"
+                                 << QList<double>{0.22, 0.22, 0.22};
+}
+
+void PanelViewsTest::pressureGauge() {
+    QFETCH(int, pressure);
+    QFETCH(QString, text);
+    QFETCH(QList<double>, opacities);
+    SystemStats stats;
+    auto view = create(m_engine, "PressureView { width: 226 }",
+                       {{"pressure", QVariant::fromValue<QObject*>(&stats.pressure)},
+                        {"swap", QVariant::fromValue<QObject*>(&stats.swap)}});
+    QVERIFY(view);
+    stats.pressure.assign(MemoryPressure(pressure));
+    QCOMPARE(item(view.get(), "pressureState")->property("text").toString(), text);
+    QList<double> shown;
+    QList<double> widths;
+    for (QQuickItem* capsule : items(view.get(), "pressureCapsule")) {
+        shown.append(capsule->opacity());
+        widths.append(capsule->width());
+    }
+    QCOMPARE(shown, opacities);
+    QCOMPARE(widths, (QList<double>{120, 60, 40}));
+}
+
+void PanelViewsTest::ipv6Line() {
+    NetworkStats stats;
+    auto view = create(m_engine, "NetworkModule { width: 250; colors: ['red', 'green', 'blue'] }",
+                       {{"stats", QVariant::fromValue<QObject*>(&stats)}});
+    QVERIFY(view);
+    // Positioners lay out when the window polishes.
+    QQuickWindow window;
+    view->setParentItem(window.contentItem());
+    window.show();
+    QQuickItem* address = item(view.get(), "ipv6");
+    QVERIFY(address);
+    QVERIFY(!address->isVisible());
+    const double withoutAddress = view->implicitHeight();
+    // The module ends with the kind and IPv4 row: no spacing for an empty line.
+    QQuickItem* last = item(view.get(), "kind")->parentItem();
+    QCOMPARE(withoutAddress, last->y() + last->height());
+    QCOMPARE(item(view.get(), "upRate")->property("text").toString(), QString("—"));
+    stats.ipv6.assign("2001:db8::1");
+    QVERIFY(address->isVisible());
+    QTRY_COMPARE(view->implicitHeight(), withoutAddress + 10 + address->height());
+    stats.ipv6.assign("");
+    QVERIFY(!address->isVisible());
+    QTRY_COMPARE(view->implicitHeight(), withoutAddress);
+}
+
+void PanelViewsTest::coreColumns_data() {
+    QTest::addColumn<QList<CoreGroup>>("groups");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QList<int>>("meters");
+    const QList<int> performance{4, 5, 6, 7, 8, 9};
+    const QList<int> efficiency{0, 1, 2, 3};
+    QTest::newRow("clusters") << QList<CoreGroup>{{"Performance", performance},
+                                                  {"Efficiency", efficiency}}
+                              << QStringList{"P cores", "E cores"} << QList<int>{6, 4};
+    QTest::newRow("no clusters") << QList<CoreGroup>{{"Cores", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}}
+                                 << QStringList{"Cores"} << QList<int>{10};
+}
+
+void PanelViewsTest::coreColumns() {
+    QFETCH(QList<CoreGroup>, groups);
+    QFETCH(QStringList, titles);
+    QFETCH(QList<int>, meters);
+    SystemStats stats;
+    auto view =
+        create(m_engine, "SystemModule { width: 300; colors: ['#ff0000', '#00ff00', '#0000ff'] }",
+               {{"stats", QVariant::fromValue<QObject*>(&stats)}});
+    QVERIFY(view);
+    CorePresentation cores;
+    cores.groups = groups;
+    for (int index = 0; index < 10; ++index) {
+        cores.values.append(index / 10.0);
+        cores.labels.append(QString("%1%").arg(index * 10));
+    }
+    stats.cores.assign(cores);
+    QVERIFY(items(view.get(), "coreColumn").isEmpty());
+    view->setProperty("showCores", true);
+    const QList<QQuickItem*> columns = items(view.get(), "coreColumn");
+    QCOMPARE(columns.size(), titles.size());
+    for (int column = 0; column < columns.size(); ++column) {
+        QCOMPARE(item(columns[column], "coreColumnTitle")->property("text").toString(),
+                 titles[column]);
+        const QList<QQuickItem*> bars = items(columns[column], "coreMeter");
+        QCOMPARE(bars.size(), meters[column]);
+        const QColor expected = titles[column] == "E cores" ? QColor("#00ff00") : QColor("#ff0000");
+        QCOMPARE(item(bars.constFirst(), "segment")->property("color").value<QColor>(), expected);
+        // Each bar shows its own processor's value.
+        const int processor = groups[column].indices.constFirst();
+        QCOMPARE(item(bars.constFirst(), "segment")->width(),
+                 bars.constFirst()->width() * processor / 10.0);
+    }
+    // A new value moves the meters without rebuilding the columns.
+    cores.values[4] = 0.9;
+    stats.cores.assign(cores);
+    QCOMPARE(items(view.get(), "coreColumn"), columns);
+}
+
+void PanelViewsTest::memoryLegendStacks() {
+    SystemStats stats;
+    auto view = create(m_engine, "SystemModule { colors: ['red', 'green', 'blue'] }",
+                       {{"stats", QVariant::fromValue<QObject*>(&stats)}, {"width", 400}});
+    QVERIFY(view);
+    QQuickItem* legend = item(view.get(), "memoryLegend");
+    QCOMPARE(legend->property("columns").toInt(), 3);
+    view->setWidth(120);
+    QCOMPARE(legend->property("columns").toInt(), 1);
+}
+
+void PanelViewsTest::pinButton() {
+    auto view = panel({280, 600});
+    QVERIFY(view);
+    QQuickItem* pin = item(view.get(), "pinButton");
+    QCOMPARE(pin->property("symbol").toString(), QString("pin"));
+    QCOMPARE(pin->property("tip").toString(), QString("Keep Vantorel open"));
+    int pressed = 0;
+    m_model->pin = [&] { ++pressed; };
+    QMetaObject::invokeMethod(pin, "clicked");
+    QCOMPARE(pressed, 1);
+    m_model->setPinned(true);
+    QCOMPARE(pin->property("symbol").toString(), QString("pin.fill"));
+    QCOMPARE(pin->property("tip").toString(), QString("Unpin Vantorel"));
+}
+
+void PanelViewsTest::resizeStrips_data() {
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<bool>("sideStrips");
+    QTest::newRow("vertical") << "vertical" << true;
+    QTest::newRow("horizontal") << "horizontal" << false;
+}
+
+void PanelViewsTest::resizeStrips() {
+    QFETCH(QString, layout);
+    QFETCH(bool, sideStrips);
+    m_model->setLayout(*PanelLayouts::fromRawValue(layout));
+    auto view = panel({300, 500});
+    QVERIFY(view);
+    QQuickItem* right = item(view.get(), "rightStrip");
+    QQuickItem* bottom = item(view.get(), "bottomStrip");
+    QQuickItem* corner = item(view.get(), "cornerStrip");
+    QCOMPARE(right->isVisible(), sideStrips);
+    QCOMPARE(corner->isVisible(), sideStrips);
+    QVERIFY(bottom->isVisible());
+    QCOMPARE(QRectF(right->position(), right->size()), QRectF(294, 0, 6, 488));
+    QCOMPARE(QRectF(bottom->position(), bottom->size()), QRectF(0, 492, 288, 8));
+    QCOMPARE(QRectF(corner->position(), corner->size()), QRectF(288, 488, 12, 12));
+    QCOMPARE(bottom->property("resettable").toBool(), true);
+    QCOMPARE(right->property("resettable").toBool(), false);
+}
+
+QTEST_MAIN(PanelViewsTest)
+#include "tst_panelviews.moc"

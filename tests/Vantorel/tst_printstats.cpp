@@ -1,0 +1,187 @@
+#include "PrintStats.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkInterface>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <cmath>
+#include <unistd.h>
+
+namespace {
+
+const QStringList fieldNames{"cpu",    "user",       "system",     "gpu",      "memory",
+                             "app",    "wired",      "compressed", "pressure", "swap",
+                             "cpuBar", "gpuBar",     "memoryBar",  "cores",    "up",
+                             "down",   "networkBar", "kind",       "ipv4",     "ipv6"};
+
+QStringList sorted(QStringList list) {
+    list.sort();
+    return list;
+}
+
+// kB values of /proc/meminfo.
+QMap<QByteArray, double> meminfo() {
+    QMap<QByteArray, double> fields;
+    QFile file("/proc/meminfo");
+    if (!file.open(QIODevice::ReadOnly))
+        return fields;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() >= 2)
+            fields.insert(parts[0].chopped(1), parts[1].toDouble());
+    }
+    return fields;
+}
+
+// The interface of the IPv4 default route, as /proc/net/route lists it.
+QString defaultRouteInterface() {
+    QFile file("/proc/net/route");
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() > 7 && parts[1] == "00000000" && parts[7] == "00000000")
+            return QString::fromLatin1(parts[0]);
+    }
+    return {};
+}
+
+// What three ticks printed on this machine must show.
+void checkThisMachine(const QByteArray& output) {
+    const QList<QByteArray> lines = output.trimmed().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QList<QJsonObject> ticks;
+    for (const QByteArray& line : lines) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        QVERIFY2(document.isObject(), qPrintable(error.errorString()));
+        QCOMPARE(sorted(document.object().keys()), sorted(fieldNames));
+        ticks.append(document.object());
+    }
+    // The first tick has no earlier one to compare with; the third does.
+    QCOMPARE(ticks[0]["cpu"].toString(), "Unavailable");
+    const QJsonObject third = ticks[2];
+    QVERIFY2(QRegularExpression("^\\d+%$").match(third["cpu"].toString()).hasMatch(),
+             qPrintable(third["cpu"].toString()));
+    QVERIFY(third["user"].toString().startsWith("User "));
+    QCOMPARE(third["cores"]["values"].toArray().size(), QThread::idealThreadCount());
+
+    const QRegularExpressionMatch memory =
+        QRegularExpression("^(\\d+\\.\\d) / (\\d+) GB$").match(third["memory"].toString());
+    QVERIFY2(memory.hasMatch(), qPrintable(third["memory"].toString()));
+    const QMap<QByteArray, double> kB = meminfo();
+    const double gib = 1024.0 * 1024.0;
+    QCOMPARE(memory.captured(2).toInt(), int(std::lround(kB["MemTotal"] / gib)));
+    const double used = (kB["AnonPages"] + kB["Shmem"] + kB["SUnreclaim"] + kB["KernelStack"] +
+                         kB["PageTables"] + kB.value("Zswap")) /
+                        gib;
+    QVERIFY2(std::abs(memory.captured(1).toDouble() - used) < 0.25,
+             qPrintable(QString::number(used)));
+
+    const QString interface = defaultRouteInterface();
+    if (interface.isEmpty())
+        QSKIP("this machine has no IPv4 default route");
+    QStringList addresses;
+    for (const QNetworkAddressEntry& entry :
+         QNetworkInterface::interfaceFromName(interface).addressEntries())
+        if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
+            addresses.append(entry.ip().toString());
+    addresses.sort();
+    QVERIFY(!addresses.isEmpty());
+    QCOMPARE(third["ipv4"].toString(), addresses.first());
+    QVERIFY(third["kind"].toString() != "Unavailable");
+    // From the second tick on the rate is known.
+    QVERIFY(third["down"].toString().endsWith("/s"));
+}
+
+} // namespace
+
+class TestPrintStats : public QObject {
+    Q_OBJECT
+
+private slots:
+    void usageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("count without a number") << QStringList{"--print-stats", "--count"};
+        QTest::newRow("zero ticks") << QStringList{"--print-stats", "--count", "0"};
+        QTest::newRow("not a number") << QStringList{"--print-stats", "--count", "three"};
+        QTest::newRow("negative") << QStringList{"--print-stats", "--count", "-1"};
+        QTest::newRow("unknown option") << QStringList{"--print-stats", "--verbose"};
+        QTest::newRow("extra argument") << QStringList{"--print-stats", "--count", "2", "3"};
+        QTest::newRow("another mode") << QStringList{"--startup-capacity"};
+    }
+
+    void usageErrors() {
+        QFETCH(QStringList, arguments);
+        QCOMPARE(printStats(arguments), 2);
+    }
+
+    void fieldsOfATick() {
+        PreparedStats stats;
+        stats.pressure = MemoryPressure::warning;
+        stats.cores.groups = {{"Performance", {1, 0}}};
+        stats.cores.values = {0.5, 0.25};
+        stats.cores.labels = {"50%", "25%"};
+        stats.memoryBar = {0.5, 0.125, 0};
+        const QJsonObject json = statsJson(stats);
+        QCOMPARE(sorted(json.keys()), sorted(fieldNames));
+        QCOMPARE(json["pressure"].toString(), "Warning");
+        QCOMPARE(json["swap"].toString(), "Swap — GB");
+        QCOMPARE(json["ipv6"].toString(), "");
+        QCOMPARE(json["memoryBar"].toArray(), (QJsonArray{0.5, 0.125, 0}));
+        QCOMPARE(json["cores"].toObject(),
+                 (QJsonObject{{"groups", QJsonArray{QJsonObject{{"name", "Performance"},
+                                                                {"indices", QJsonArray{1, 0}}}}},
+                              {"values", QJsonArray{0.5, 0.25}},
+                              {"labels", QJsonArray{"50%", "25%"}}}));
+    }
+
+    // The function itself, with standard output caught in a file.
+    void threeTicksInProcess() {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QTemporaryFile output;
+        QVERIFY(output.open());
+        std::fflush(stdout);
+        const int saved = ::dup(STDOUT_FILENO);
+        ::dup2(output.handle(), STDOUT_FILENO);
+        const int status = printStats({"--print-stats", "--count", "3"});
+        std::fflush(stdout);
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(saved);
+        QCOMPARE(status, 0);
+        output.seek(0);
+        checkThisMachine(output.readAll());
+    }
+
+    // The program as a user runs it; it must leave no lock and no settings behind.
+    void threeTicksFromTheProgram() {
+        QTemporaryDir home;
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        environment.insert("XDG_DATA_HOME", home.filePath("data"));
+        environment.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
+        environment.insert("LC_ALL", "C.UTF-8");
+        program.setProcessEnvironment(environment);
+        program.start(VANTOREL_BIN_DIR "/vantorel", {"--print-stats", "--count", "3"});
+        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+        QVERIFY(program.waitForFinished(15000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        checkThisMachine(program.readAllStandardOutput());
+        QCOMPARE(
+            QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPrintStats)
+#include "tst_printstats.moc"
