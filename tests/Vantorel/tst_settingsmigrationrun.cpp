@@ -1,3 +1,4 @@
+#include "FileTesting.h"
 #include "SettingsMigration.h"
 #include "SettingsMigrationRun.h"
 #include "UserDefaults.h"
@@ -6,21 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/stat.h>
-
 namespace {
 const QString oldDomain = SettingsMigration::oldDomain;
 const QString newDomain = SettingsMigration::newDomain;
-
-mode_t modeOf(const QString& path) {
-    struct stat info;
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool write(const QString& path, const QByteArray& data) {
     QDir().mkpath(QFileInfo(path).path());

@@ -1,3 +1,4 @@
+#include "FileTesting.h"
 #include "SingleInstance.h"
 
 #include <QDBusConnection>
@@ -10,18 +11,12 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
 const QString ready = QStringLiteral("Waiting for summons on the session bus.");
 const QString settingsName = QStringLiteral("studio.hushwell.vantorel.json");
-
-mode_t modeOf(const QString& path) {
-    struct stat info;
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
 
 // One started copy of the program with its log collected.
 class Instance {

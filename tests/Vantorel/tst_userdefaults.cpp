@@ -1,3 +1,4 @@
+#include "FileTesting.h"
 #include "PrivateFiles.h"
 #include "UserDefaults.h"
 
@@ -9,7 +10,6 @@
 
 #include <csignal>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -39,16 +39,6 @@ public:
 private:
     QtMessageHandler m_previous;
 };
-
-mode_t modeOf(const QString& path) {
-    struct stat info;
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void write(const QString& path, const QByteArray& data) {
     QFile file(path);
