@@ -6,8 +6,7 @@
 class TestSamplingCadence : public QObject {
     Q_OBJECT
 private slots:
-    void delay_data()
-    {
+    void delay_data() {
         QTest::addColumn<double>("now");
         QTest::addColumn<double>("expected");
         QTest::newRow("quarter past") << 1000.25 << 0.75;
@@ -18,8 +17,7 @@ private slots:
         QTest::newRow("before the epoch") << -0.5 << 0.5;
         QTest::newRow("realistic wall clock") << 1765766400.125 << 0.875;
     }
-    void delay()
-    {
+    void delay() {
         QFETCH(double, now);
         QFETCH(double, expected);
         QCOMPARE_LE(std::abs(SamplingCadence::delay(now) - expected), 1e-6);
