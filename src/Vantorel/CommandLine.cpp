@@ -70,13 +70,23 @@ const QList<Mode>& modes() {
     };
     return all;
 }
+
+const Mode* modeFor(const QStringList& arguments) {
+    for (const Mode& mode : modes())
+        if (mode.accepts(arguments))
+            return &mode;
+    return nullptr;
+}
 } // namespace
 
 std::optional<int> CommandLine::run(const QStringList& arguments) {
-    for (const Mode& mode : modes())
-        if (mode.accepts(arguments))
-            return mode.run(arguments);
+    if (const Mode* mode = modeFor(arguments))
+        return mode->run(arguments);
     return std::nullopt;
+}
+
+bool CommandLine::selectsMode(const QStringList& arguments) {
+    return modeFor(arguments) != nullptr;
 }
 
 QString CommandLine::help() {

@@ -9,6 +9,9 @@ namespace CommandLine {
 // `arguments` excludes the program path. Returns the exit status of the mode that ran, or none
 // when the application should start.
 std::optional<int> run(const QStringList& arguments);
+// Whether `arguments` select a mode, so that the process runs that mode rather than the
+// application.
+bool selectsMode(const QStringList& arguments);
 // The text printed by --help.
 QString help();
 } // namespace CommandLine

@@ -117,6 +117,25 @@ private slots:
         QVERIFY(QFile(m_config + u'/' + settingsName).open(QIODevice::ReadOnly));
     }
 
+    // A copy running a command-line mode owns no panel and hears no summons: a launch beside it
+    // must become the owner rather than relay to it and exit.
+    void commandLineModesAreNoInstances() {
+        Instance stats(m_program, environment(), {"--print-stats"});
+        stats.start();
+        QVERIFY(stats.process().waitForReadyRead(10000)); // its first line: it is well under way
+        QSignalSpy relayed(&*m_summons, &SummonReceiver::summoned);
+
+        Instance owner(m_program, environment());
+        owner.start();
+        QVERIFY(owner.process().waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(owner.log().contains(ready) || !owner.running(), 10000);
+        QVERIFY2(owner.running(), qPrintable(owner.log()));
+        QVERIFY(owner.log().contains(ready));
+        QVERIFY(QFile::exists(m_config + u'/' + settingsName)); // it went on to migrate
+        QCOMPARE(relayed.size(), 0);
+        QVERIFY(stats.running());
+    }
+
     void relayForAnotherProcessIsIgnored() {
         Instance owner(m_program, environment());
         owner.start();

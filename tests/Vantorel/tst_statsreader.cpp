@@ -13,6 +13,9 @@
 #include <array>
 #include <atomic>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 // Stands in for the routing monitor: the test decides which interface is the network.
@@ -493,6 +496,39 @@ private slots:
         bench.reader->begin(true, true).waitForFinished();
         QCOMPARE(bench.paths->created, 1);
         QCOMPARE(bench.prepared(), std::nullopt);
+    }
+
+    // The kernel writes files such as /proc/net/dev, /proc/diskstats and mountinfo record by
+    // record and hands out at most about a page per read, ending on a whole line: a text
+    // longer than that must still be read to its end.
+    void kernelFilesReadPastOnePage() {
+        // Alternating protections keep neighbouring mappings apart, one maps line each.
+        const long page = ::sysconf(_SC_PAGESIZE);
+        const int count = 200;
+        void* area =
+            ::mmap(nullptr, size_t(page * count), PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        QVERIFY(area != MAP_FAILED);
+        const auto address = [&](int i) { return quintptr(area) + quintptr(page * i); };
+        for (int i = 0; i < count; i += 2)
+            QCOMPARE(::mprotect(reinterpret_cast<void*>(address(i)), size_t(page),
+                                PROT_READ | PROT_WRITE),
+                     0);
+
+        KernelFile file(QStringLiteral("/proc/self/maps"));
+        for (int read = 0; read < 2; ++read) {
+            const std::optional<QByteArrayView> text = file.read();
+            QVERIFY(text);
+            QVERIFY(text->size() > 3 * page);
+            QVERIFY(text->endsWith('\n'));
+            for (int i = 0; i < count; ++i)
+                QVERIFY2(text->contains(QByteArray::number(address(i), 16) + '-'),
+                         qPrintable(QString::number(i)));
+        }
+        const std::optional<QByteArray> whole =
+            KernelFiles::read(QStringLiteral("/proc/self/maps"));
+        QVERIFY(whole);
+        QVERIFY(whole->contains(QByteArray::number(address(count - 1), 16) + '-'));
+        ::munmap(area, size_t(page * count));
     }
 
     void processorLists_data() {

@@ -47,6 +47,8 @@ std::optional<QByteArrayView> KernelFile::read() {
         m_buffer.resize(4096);
     qsizetype size = 0;
     for (;;) {
+        if (size == m_buffer.size())
+            m_buffer.resize(m_buffer.size() * 2);
         const ssize_t got =
             ::pread(m_fd, m_buffer.data() + size, size_t(m_buffer.size() - size), off_t(size));
         if (got < 0 && errno == EINTR)
@@ -56,10 +58,10 @@ std::optional<QByteArrayView> KernelFile::read() {
             m_fd = -1;
             return std::nullopt;
         }
-        size += got;
-        // Kernel files fill the buffer unless the text has ended.
-        if (size < m_buffer.size())
+        // Only an empty read ends the text: a file the kernel writes record by record hands
+        // out at most about a page per read, ending on a whole line well before the end.
+        if (got == 0)
             return QByteArrayView(m_buffer.constData(), size);
-        m_buffer.resize(m_buffer.size() * 2);
+        size += got;
     }
 }

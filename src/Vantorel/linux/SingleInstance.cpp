@@ -1,5 +1,6 @@
 #include "SingleInstance.h"
 
+#include "CommandLine.h"
 #include "Logging.h"
 #include "PrivateFiles.h"
 #include "SingleInstanceDecision.h"
@@ -36,8 +37,25 @@ std::optional<quint64> startTime(qint32 pid) {
     return SingleInstanceDecision::startTime(stat.readAll());
 }
 
-// This process followed by every live process of the same user running the same executable
-// file, earliest start first; equal start times keep this order.
+// Whether the process runs the application rather than a one-shot command-line mode such as
+// --print-stats, which owns no panel and hears no summons.
+bool runsApplication(const QByteArray& base) {
+    QFile file(QString::fromLatin1(base + "/cmdline"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The program path comes first, and the list ends with a terminating NUL.
+    QList<QByteArray> words = file.readAll().split('\0');
+    words.removeFirst();
+    if (!words.isEmpty() && words.last().isEmpty())
+        words.removeLast();
+    QStringList arguments;
+    for (const QByteArray& word : std::as_const(words))
+        arguments.append(QString::fromLocal8Bit(word));
+    return !CommandLine::selectsMode(arguments);
+}
+
+// This process followed by every live process of the same user running the application from
+// the same executable file, earliest start first; equal start times keep this order.
 QList<qint32> peers(qint32 own) {
     QList<Candidate> candidates{{own, startTime(own).value_or(0)}};
     struct stat self;
@@ -56,7 +74,7 @@ QList<qint32> peers(qint32 own) {
         // A process that has ended (or a zombie) has no readable exe link and drops out here.
         if (::stat(base.constData(), &process) != 0 || process.st_uid != user ||
             ::stat((base + "/exe").constData(), &exe) != 0 || exe.st_dev != self.st_dev ||
-            exe.st_ino != self.st_ino)
+            exe.st_ino != self.st_ino || !runsApplication(base))
             continue;
         if (const auto started = startTime(pid))
             candidates.append({pid, *started});
