@@ -1,16 +1,124 @@
 #include "AppDelegate.h"
 
+#include "HotKey.h"
 #include "Logging.h"
+#include "PanelController.h"
+#include "PanelModel.h"
+#include "SingleInstance.h"
+#include "StatusItemController.h"
+#include "UserDefaults.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
-AppDelegate::AppDelegate(QObject* parent)
-    : QObject(parent) {
-    connect(&m_summons, &SummonReceiver::summoned, this, &AppDelegate::summoned);
+namespace {
+const QString shortcutUnavailable =
+    QStringLiteral("Shortcut unavailable. Choose another shortcut.");
+}
+
+AppDelegate::AppDelegate(UserDefaults& defaults, PanelPlatform platform, QObject* parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_platform(std::move(platform))
+    , m_model(std::make_unique<PanelModel>(defaults)) {}
+
+AppDelegate::~AppDelegate() {
+    applicationWillTerminate();
+}
+
+// Every callback holds the delegate weakly and does nothing once it is gone.
+void AppDelegate::applicationDidFinishLaunching() {
+    if (m_launched)
+        return;
+    m_launched = true;
+    QPointer<AppDelegate> self(this);
+    auto weakly = [self](auto body) {
+        return [self, body](auto&&... arguments) {
+            if (self)
+                body(*self, std::forward<decltype(arguments)>(arguments)...);
+        };
+    };
+
+    m_summons = std::make_unique<SummonReceiver>();
+    connect(m_summons.get(), &SummonReceiver::summoned, this, &AppDelegate::summoned);
+
+    m_controller = std::make_unique<PanelController>(*m_model, m_defaults, m_platform);
+    PanelModel& model = *m_model;
+    model.pin = weakly([](AppDelegate& d) { d.m_controller->togglePin(); });
+    model.settings = weakly([](AppDelegate& d) { emit d.settingsRequested(); });
+    model.resize = weakly(
+        [](AppDelegate& d, double delta, bool done) { d.m_controller->resize(delta, done); });
+    model.resizeHeight = weakly(
+        [](AppDelegate& d, double delta, bool done) { d.m_controller->resizeHeight(delta, done); });
+    model.resizeCorner = weakly(
+        [](AppDelegate& d, QSizeF delta, bool done) { d.m_controller->resizeCorner(delta, done); });
+    model.resetHeight = weakly([](AppDelegate& d) { d.m_controller->resetHeight(); });
+    model.layoutChanged =
+        weakly([](AppDelegate& d, PanelLayout layout) { d.m_controller->changeLayout(layout); });
+    model.quit = [] { QCoreApplication::quit(); };
+
+    // No updater on this platform: the switch reads off and its callbacks stay unset.
+    model.setAutomaticUpdateChecks(m_updates.hasController());
+    model.menuBarChanged = weakly([](AppDelegate& d) {
+        d.m_status->setEnabled(d.m_model->showMenuBar());
+        d.updateStatus();
+    });
+    model.alwaysOnTopChanged = weakly([](AppDelegate& d) { d.m_controller->applyWindowMode(); });
+
+    auto toggle = weakly([](AppDelegate& d) { d.m_controller->toggle(); });
+    m_status = std::make_unique<StatusItemController>(
+        toggle, weakly([](AppDelegate& d) {
+            if (!d.m_controller->visible() && !d.m_model->pinned())
+                d.m_controller->show(false);
+            d.m_controller->togglePin();
+        }),
+        weakly([](AppDelegate& d) { emit d.settingsRequested(); }));
+    m_status->setEnabled(model.showMenuBar());
+    updateStatus();
+    connect(m_controller.get(), &PanelController::visibleChanged, this, &AppDelegate::updateStatus);
+    connect(m_model.get(), &PanelModel::pinnedChanged, this, &AppDelegate::updateStatus);
+
+    m_hotKey = HotKey::make(*m_platform.keys, m_defaults, toggle);
+    if (!m_hotKey || !m_hotKey->registered()) {
+        model.setShortcutError(shortcutUnavailable);
+        qCWarning(logHotKey, "shortcut error: %s", qUtf8Printable(shortcutUnavailable));
+    }
+    if (m_hotKey)
+        model.setShortcut(m_hotKey->shortcut());
+
+    connect(m_platform.sleep.get(), &SleepSource::sleeping, this, &AppDelegate::suspendSampling);
+    connect(m_platform.sleep.get(), &SleepSource::woke, this, &AppDelegate::resumeSampling);
+
+    model.configureSampling();
+    qCInfo(logInstance, "launched");
+}
+
+void AppDelegate::updateStatus() {
+    m_status->update(m_controller->visible(), m_model->pinned());
 }
 
 void AppDelegate::summoned(qint32 pid) {
-    if (pid != 0 && pid != QCoreApplication::applicationPid())
+    if (m_controller->summoned(pid))
+        qCInfo(logInstance, "summoned by relay for pid %d", pid);
+}
+
+void AppDelegate::suspendSampling() {
+    m_controller->suspendSampling();
+}
+
+void AppDelegate::resumeSampling() {
+    m_controller->resumeSampling();
+}
+
+void AppDelegate::applicationWillTerminate() {
+    if (!m_launched)
         return;
-    qCInfo(logInstance, "summoned by relay for pid %d", pid);
+    m_launched = false;
+    m_controller->suspendSampling();
+    m_controller->cancelTasks();
+    m_summons.reset();
+    disconnect(m_platform.sleep.get(), nullptr, this, nullptr);
+    m_platform.pointer->disconnect(m_controller.get());
+    m_platform.windows->disconnect(m_controller.get());
+    m_platform.displays->disconnect(m_controller.get());
 }

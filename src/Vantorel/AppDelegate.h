@@ -1,20 +1,57 @@
 #pragma once
 
-#include "SingleInstance.h"
+#include "PanelPlatform.h"
+#include "Updates.h"
 
 #include <QObject>
+
+#include <memory>
+
+class HotKey;
+class PanelController;
+class PanelModel;
+class StatusItemController;
+class SummonReceiver;
+class UserDefaults;
 
 // The application's delegate: it lives from after the settings migration until the event loop
 // has returned, and owns what the running instance is made of.
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    explicit AppDelegate(QObject* parent = nullptr);
+    AppDelegate(UserDefaults& defaults, PanelPlatform platform, QObject* parent = nullptr);
+    // Tears down as at termination, if that has not happened yet.
+    ~AppDelegate() override;
+
+    // Wires the program together; no panel window exists until the first summon.
+    void applicationDidFinishLaunching();
+    void applicationWillTerminate();
 
     // A later launch asked an instance to show its panel; `pid` is the instance meant, 0 for
     // whichever owns the lock. Relays meant for another process are ignored.
     void summoned(qint32 pid);
+    void suspendSampling();
+    void resumeSampling();
+
+    PanelModel& model() { return *m_model; }
+    PanelController& controller() { return *m_controller; }
+    HotKey* hotKey() const { return m_hotKey.get(); }
+    StatusItemController* status() const { return m_status.get(); }
+
+signals:
+    // The user asked for the settings window.
+    void settingsRequested();
 
 private:
-    SummonReceiver m_summons;
+    void updateStatus();
+
+    UserDefaults& m_defaults;
+    PanelPlatform m_platform;
+    std::unique_ptr<PanelModel> m_model;
+    Updates m_updates;
+    std::unique_ptr<SummonReceiver> m_summons;
+    std::unique_ptr<PanelController> m_controller;
+    std::unique_ptr<StatusItemController> m_status;
+    std::unique_ptr<HotKey> m_hotKey;
+    bool m_launched = false;
 };

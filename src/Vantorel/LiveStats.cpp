@@ -77,8 +77,10 @@ LiveStats::ReaderFactory LiveStats::machineReaders() {
     return [] { return std::make_unique<StatsReader>(); };
 }
 
-LiveStats::LiveStats(FramePublication* publication, ReaderFactory readers, QObject* parent)
+LiveStats::LiveStats(FramePublication* publication, ReaderFactory readers,
+                     std::unique_ptr<StorageSource> storageReader, QObject* parent)
     : QObject(parent)
+    , m_storage(publication, std::move(storageReader))
     , m_publication(publication)
     , m_readers(std::move(readers)) {}
 
@@ -97,6 +99,7 @@ void LiveStats::start() {
     if (m_visible)
         return;
     m_visible = true;
+    m_storage.start();
     launch();
 }
 
@@ -112,12 +115,14 @@ void LiveStats::configure(bool system, bool network) {
 
 void LiveStats::stop(bool clear) {
     m_visible = false;
+    m_storage.stop(clear);
     cancel(clear);
 }
 
 void LiveStats::resetDisplays() {
     m_system.apply(empty());
     m_network.apply(empty());
+    m_storage.apply(StoragePresentation());
 }
 
 PreparedStats LiveStats::displayed() const {

@@ -4,6 +4,7 @@
 #include "FramePublication.h"
 #include "Presentation.h"
 #include "StatsReader.h"
+#include "StorageLive.h"
 
 #include <QObject>
 #include <QPointer>
@@ -107,6 +108,7 @@ class LiveStats : public QObject {
     Q_OBJECT
     Q_PROPERTY(SystemStats* system READ system CONSTANT)
     Q_PROPERTY(NetworkStats* network READ network CONSTANT)
+    Q_PROPERTY(StorageStats* storage READ storage CONSTANT)
 
 public:
     using ReaderFactory = std::function<std::unique_ptr<StatsSource>()>;
@@ -115,11 +117,13 @@ public:
     static ReaderFactory machineReaders();
 
     LiveStats(FramePublication* publication, ReaderFactory readers = machineReaders(),
+              std::unique_ptr<StorageSource> storageReader = StorageStats::machineReader(),
               QObject* parent = nullptr);
     ~LiveStats() override;
 
     SystemStats* system() { return &m_system; }
     NetworkStats* network() { return &m_network; }
+    StorageStats* storage() { return &m_storage; }
 
     // Marks the modules visible and starts the loop; nothing when already visible.
     void start();
@@ -152,6 +156,7 @@ private:
 
     SystemStats m_system;
     NetworkStats m_network;
+    StorageStats m_storage;
     QPointer<FramePublication> m_publication;
     const ReaderFactory m_readers;
     bool m_visible = false;

@@ -90,6 +90,7 @@ PanelModel::~PanelModel() = default;
 void PanelModel::configureSampling() {
     m_stats->configure(m_modules.isActive(ModuleKind::system),
                        m_modules.isActive(ModuleKind::network));
+    m_stats->storage()->configure(m_modules.isActive(ModuleKind::storage), m_showNetworkVolumes);
 }
 
 void PanelModel::stopSampling() {

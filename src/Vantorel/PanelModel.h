@@ -58,6 +58,7 @@ class PanelModel : public QObject {
                    NOTIFY automaticUpdateChecksValueChanged)
     Q_PROPERTY(SystemStats* systemStats READ systemStats CONSTANT)
     Q_PROPERTY(NetworkStats* networkStats READ networkStats CONSTANT)
+    Q_PROPERTY(StorageStats* storageStats READ storageStats CONSTANT)
 
 public:
     static inline const QString approvalNote =
@@ -72,6 +73,7 @@ public:
     LiveStats& stats() { return *m_stats; }
     SystemStats* systemStats() { return m_stats->system(); }
     NetworkStats* networkStats() { return m_stats->network(); }
+    StorageStats* storageStats() { return m_stats->storage(); }
 
     // Starts or stops module work to match the settings and `sampling`.
     void configureSampling();

@@ -70,6 +70,25 @@ QJsonObject statsJson(const PreparedStats& stats) {
     };
 }
 
+QJsonObject storageJson(const StoragePresentation& storage) {
+    QJsonArray volumes;
+    for (const VolumePresentation& volume : storage.volumes)
+        volumes.append(QJsonObject{{"id", volume.id},
+                                   {"name", volume.name},
+                                   {"capacity", volume.capacity},
+                                   {"used", volume.used}});
+    return {
+        {"volumes", volumes},
+        {"read", storage.read},
+        {"write", storage.write},
+        {"bar", numbers(storage.bar)},
+        {"backup", storage.backup},
+        {"destination", storage.destination},
+        {"progress", storage.progress ? QJsonValue(*storage.progress) : QJsonValue()},
+        {"bytes", storage.bytes},
+    };
+}
+
 int printStats(const QStringList& arguments) {
     std::optional<quint64> count;
     if (!parse(arguments, count)) {
@@ -90,8 +109,9 @@ int printStats(const QStringList& arguments) {
     FramePublication publication([&](const QList<FramePublication::Update>& updates) {
         for (const auto& update : updates)
             update();
-        const QByteArray line =
-            QJsonDocument(statsJson(live->displayed())).toJson(QJsonDocument::Compact) + '\n';
+        QJsonObject shown = statsJson(live->displayed());
+        shown.insert("storage", storageJson(live->storage()->displayed()));
+        const QByteArray line = QJsonDocument(shown).toJson(QJsonDocument::Compact) + '\n';
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
         std::fflush(stdout);
         if (count && ++printed >= *count) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Presentation.h"
+#include "StorageReader.h"
 
 #include <QJsonObject>
 #include <QStringList>
 
 // `vantorel --print-stats [--count N]`: samples exactly as the open panel does and prints one
-// compact JSON object per tick on standard output, keyed by the PreparedStats field names. It
+// compact JSON object per tick on standard output, keyed by the PreparedStats field names, with
+// the Storage module's readings under "storage". It
 // stops after N ticks (without --count, when interrupted), claims no lock and writes no setting.
 // `arguments` excludes the program path and starts with "--print-stats". Makes its own
 // application object when there is none yet. Returns the exit status: 0, or 2 for a usage error.
@@ -14,3 +16,6 @@ int printStats(const QStringList& arguments);
 
 // One tick as printed.
 QJsonObject statsJson(const PreparedStats& stats);
+
+// The Storage module's readings as printed; an absent progress is null.
+QJsonObject storageJson(const StoragePresentation& storage);

@@ -108,3 +108,7 @@ int ViewSupport::pressureLevel(const QVariant& pressure) const {
 QString ViewSupport::pressureText(const QVariant& pressure) const {
     return MemoryPressures::rawValue(pressure.value<MemoryPressure>());
 }
+
+QString ViewSupport::percent(double fraction) const {
+    return StatFormat::percent(fraction);
+}

@@ -43,4 +43,6 @@ public:
     // 2 critical, -1 none.
     Q_INVOKABLE int pressureLevel(const QVariant& pressure) const;
     Q_INVOKABLE QString pressureText(const QVariant& pressure) const;
+    // A fraction as a whole percentage in the user's locale.
+    Q_INVOKABLE QString percent(double fraction) const;
 };

@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 #include "CommandLine.h"
+#include "DesktopPlatform.h"
 #include "Logging.h"
 #include "PrivateFiles.h"
 #include "SettingsMigration.h"
@@ -8,7 +9,7 @@
 #include "TerminationSignals.h"
 #include "UserDefaults.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(VantorelPlugin)
@@ -33,7 +34,10 @@ int main(int argc, char* argv[]) {
     setDefault("QT_QPA_PLATFORM", "xcb;offscreen");
     setDefault("QT_QUICK_BACKEND", "software");
 
-    QGuiApplication app(argc, argv);
+    // Widgets only for the tray icon's menu.
+    QApplication app(argc, argv);
+    // The panel window comes and goes; the program stays.
+    QApplication::setQuitOnLastWindowClosed(false);
     if (chosePlatform && QGuiApplication::platformName() != QLatin1String("xcb"))
         qCWarning(logInstance, "No X11 display could be reached; running without one (%s).",
                   qUtf8Printable(QGuiApplication::platformName()));
@@ -50,8 +54,10 @@ int main(int argc, char* argv[]) {
     QObject::connect(&termination, &TerminationSignals::received, &app,
                      [] { QCoreApplication::quit(); });
     {
-        AppDelegate delegate;
+        AppDelegate delegate(UserDefaults::standard(), DesktopPlatform::make());
+        delegate.applicationDidFinishLaunching();
         app.exec();
+        delegate.applicationWillTerminate();
     }
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "LiveStats.h"
+#include "QuietStorage.h"
 
 #include <QDateTime>
 #include <QPromise>
@@ -88,7 +89,8 @@ struct Panel {
         for (const auto& update : updates)
             update();
     }};
-    LiveStats live{&publication, [this] { return std::make_unique<ScriptedReader>(&script); }};
+    LiveStats live{&publication, [this] { return std::make_unique<ScriptedReader>(&script); },
+                   std::make_unique<QuietStorage>()};
 };
 
 class FakeMonitor : public PathMonitor {
@@ -189,7 +191,9 @@ private slots:
         QList<FramePublication::Update> held;
         FramePublication publication(
             [&](const QList<FramePublication::Update>& updates) { held.append(updates); });
-        LiveStats live(&publication, [&] { return std::make_unique<ScriptedReader>(&script); });
+        LiveStats live(
+            &publication, [&] { return std::make_unique<ScriptedReader>(&script); },
+            std::make_unique<QuietStorage>());
         live.start();
         QTRY_VERIFY(!held.isEmpty());
         // While the loop is current its updates land.
@@ -258,7 +262,9 @@ private slots:
         Script script;
         {
             FramePublication publication([](const QList<FramePublication::Update>&) {});
-            LiveStats live(&publication, [&] { return std::make_unique<ScriptedReader>(&script); });
+            LiveStats live(
+                &publication, [&] { return std::make_unique<ScriptedReader>(&script); },
+                std::make_unique<QuietStorage>());
             live.start();
             QCOMPARE(script.readers.first()->pending(), 1);
         }
@@ -274,11 +280,14 @@ private slots:
             for (const auto& update : updates)
                 update();
         });
-        LiveStats live(&publication, [&] {
-            return std::make_unique<StatsReader>(
-                KernelRoots{root + "/proc", root + "/sys", root + "/dev"},
-                [] { return std::make_unique<FakeMonitor>(); });
-        });
+        LiveStats live(
+            &publication,
+            [&] {
+                return std::make_unique<StatsReader>(
+                    KernelRoots{root + "/proc", root + "/sys", root + "/dev"},
+                    [] { return std::make_unique<FakeMonitor>(); });
+            },
+            std::make_unique<QuietStorage>());
         live.start();
         QTRY_COMPARE(batches, 1);
         const PreparedStats first = live.displayed();

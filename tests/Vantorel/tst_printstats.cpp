@@ -21,6 +21,9 @@ const QStringList fieldNames{"cpu",    "user",       "system",     "gpu",      "
                              "cpuBar", "gpuBar",     "memoryBar",  "cores",    "up",
                              "down",   "networkBar", "kind",       "ipv4",     "ipv6"};
 
+const QStringList storageNames{"volumes", "read",        "write",    "bar",
+                               "backup",  "destination", "progress", "bytes"};
+
 QStringList sorted(QStringList list) {
     list.sort();
     return list;
@@ -53,8 +56,22 @@ QString defaultRouteInterface() {
     return {};
 }
 
-// What three ticks printed on this machine must show.
-void checkThisMachine(const QByteArray& output) {
+// "/" as df reports it: available and total bytes.
+std::optional<std::pair<qint64, qint64>> rootSpace() {
+    QProcess df;
+    df.start("df", {"-B1", "--output=avail,size", "/"});
+    if (!df.waitForFinished(5000) || df.exitCode() != 0)
+        return std::nullopt;
+    const QList<QByteArray> numbers =
+        df.readAllStandardOutput().split('\n').value(1).simplified().split(' ');
+    if (numbers.size() != 2)
+        return std::nullopt;
+    return std::pair(numbers[0].toLongLong(), numbers[1].toLongLong());
+}
+
+// What three ticks printed on this machine must show. `ownProbe` says whether the process that
+// printed them was vantorel itself, whose startup-capacity probe measures "/".
+void checkThisMachine(const QByteArray& output, bool ownProbe) {
     const QList<QByteArray> lines = output.trimmed().split('\n');
     QCOMPARE(lines.size(), 3);
     QList<QJsonObject> ticks;
@@ -62,8 +79,23 @@ void checkThisMachine(const QByteArray& output) {
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(line, &error);
         QVERIFY2(document.isObject(), qPrintable(error.errorString()));
-        QCOMPARE(sorted(document.object().keys()), sorted(fieldNames));
+        QCOMPARE(sorted(document.object().keys()), sorted(fieldNames + QStringList{"storage"}));
+        QCOMPARE(sorted(document.object()["storage"].toObject().keys()), sorted(storageNames));
         ticks.append(document.object());
+    }
+    // Disk rates from the second tick on; "/" first among the volumes.
+    const QJsonObject firstStorage = ticks[0]["storage"].toObject();
+    const QJsonObject thirdStorage = ticks[2]["storage"].toObject();
+    QCOMPARE(firstStorage["read"].toString(), "—");
+    QVERIFY2(thirdStorage["read"].toString().endsWith("/s"),
+             qPrintable(thirdStorage["read"].toString()));
+    QVERIFY(thirdStorage["write"].toString().endsWith("/s"));
+    const QJsonObject root = thirdStorage["volumes"].toArray().first().toObject();
+    QVERIFY(!root["name"].toString().isEmpty());
+    if (ownProbe) {
+        const auto space = rootSpace();
+        QVERIFY(space);
+        QCOMPARE(root["capacity"].toString(), StorageFormat::capacity(space->first, space->second));
     }
     // The first tick has no earlier one to compare with; the third does.
     QCOMPARE(ticks[0]["cpu"].toString(), "Unavailable");
@@ -143,6 +175,26 @@ private slots:
                               {"labels", QJsonArray{"50%", "25%"}}}));
     }
 
+    void fieldsOfStorage() {
+        StoragePresentation storage;
+        storage.volumes = {{"3f1c", "Data", "1,500 GB free of 2,000 GB", 0.25}};
+        storage.bar = {0.5, 0.125};
+        QJsonObject json = storageJson(storage);
+        QCOMPARE(sorted(json.keys()), sorted(storageNames));
+        QCOMPARE(json["volumes"].toArray(),
+                 (QJsonArray{QJsonObject{{"id", "3f1c"},
+                                         {"name", "Data"},
+                                         {"capacity", "1,500 GB free of 2,000 GB"},
+                                         {"used", 0.25}}}));
+        QCOMPARE(json["bar"].toArray(), (QJsonArray{0.5, 0.125}));
+        QCOMPARE(json["read"].toString(), "—");
+        QCOMPARE(json["backup"].toString(), "Unavailable");
+        QVERIFY(json["progress"].isNull());
+        storage.progress = 0.6;
+        json = storageJson(storage);
+        QCOMPARE(json["progress"].toDouble(), 0.6);
+    }
+
     // The function itself, with standard output caught in a file.
     void threeTicksInProcess() {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -157,7 +209,7 @@ private slots:
         ::close(saved);
         QCOMPARE(status, 0);
         output.seek(0);
-        checkThisMachine(output.readAll());
+        checkThisMachine(output.readAll(), false);
     }
 
     // The program as a user runs it; it must leave no lock and no settings behind.
@@ -176,7 +228,7 @@ private slots:
         QVERIFY(program.waitForFinished(15000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-        checkThisMachine(program.readAllStandardOutput());
+        checkThisMachine(program.readAllStandardOutput(), true);
         QCOMPARE(
             QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList());

@@ -71,6 +71,8 @@ Column {
                 return systemView
             case "network":
                 return networkView
+            case "storage":
+                return storageView
             }
             return null
         }
@@ -99,6 +101,19 @@ Column {
                 y: 10
                 width: parent.width
                 stats: section.model.networkStats
+                colors: section.colors
+            }
+        }
+    }
+    Component {
+        id: storageView
+        Item {
+            implicitHeight: storage.implicitHeight + 10
+            StorageModule {
+                id: storage
+                y: 10
+                width: parent.width
+                stats: section.model.storageStats
                 colors: section.colors
             }
         }

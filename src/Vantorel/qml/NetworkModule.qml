@@ -11,74 +11,17 @@ Column {
 
     spacing: 10
 
-    Item {
-        id: rates
+    RatePair {
         width: module.width
-        implicitHeight: Math.max(up.implicitHeight, down.implicitHeight)
-
-        SymbolIcon {
-            id: upArrow
-            name: "arrow.up"
-            color: module.colors[1]
-            width: 12
-            height: 12
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        LiveText {
-            id: up
-            objectName: "upRate"
-            value: module.stats.up
-            x: upArrow.width + 4
-            width: Math.min(implicitWidth, rates.width / 2 - x - 2)
-            anchors.verticalCenter: parent.verticalCenter
-            font.weight: Font.DemiBold
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 10
-            elide: Text.ElideRight
-        }
-        SymbolIcon {
-            id: downArrow
-            name: "arrow.down"
-            color: module.colors[0]
-            width: 12
-            height: 12
-            anchors.right: down.left
-            anchors.rightMargin: 4
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        LiveText {
-            id: down
-            objectName: "downRate"
-            value: module.stats.down
-            anchors.right: parent.right
-            width: Math.min(implicitWidth, rates.width / 2 - downArrow.width - 6)
-            anchors.verticalCenter: parent.verticalCenter
-            horizontalAlignment: Text.AlignRight
-            font.weight: Font.DemiBold
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 10
-            elide: Text.ElideRight
-        }
-    }
-
-    SplitBar {
-        width: module.width
-        value: module.stats.bar
+        spacing: module.spacing
+        leading: module.stats.up
+        trailing: module.stats.down
+        bar: module.stats.bar
+        leadingLabel: qsTr("Upload")
+        trailingLabel: qsTr("Download")
+        leadingName: "upRate"
+        trailingName: "downRate"
         colors: module.colors
-    }
-
-    Item {
-        width: module.width
-        implicitHeight: uploadLabel.implicitHeight
-
-        SecondaryLabel {
-            id: uploadLabel
-            text: qsTr("Upload")
-        }
-        SecondaryLabel {
-            anchors.right: parent.right
-            text: qsTr("Download")
-        }
     }
 
     Item {

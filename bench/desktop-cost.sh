@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# What the running program costs on a desktop: Xvfb + openbox + a private session bus.
+#   hidden, mouse still: CPU seconds and voluntary context switches per second
+#   open with System and Network: CPU seconds per minute (and the X server's), resident memory
+#   summon to first frame: from the program's own timing lines, over several summons
+# Usage: bench/desktop-cost.sh [build dir] [seconds per phase]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+seconds=${2:-60}
+binary=$build/bin/vantorel
+[ -x "$binary" ] || { echo "no $binary; build the vantorel target first" >&2; exit 1; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A free display number, written by the server itself.
+mkfifo "$work/display"
+exec {fd}<>"$work/display"
+Xvfb -displayfd "$fd" -noreset -nolisten tcp -screen 0 3840x1080x24 2>"$work/xvfb.log" &
+xvfb=$!
+pids+=("$xvfb")
+read -r -t 10 number <&"$fd"
+export DISPLAY=:$number
+
+dbus-daemon --session --nofork --nosyslog --print-address=3 3>"$work/bus" &
+pids+=("$!")
+for _ in $(seq 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
+export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=("$!")
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+# Only System and Network shown.
+cat >"$XDG_CONFIG_HOME/studio.hushwell.vantorel.json" <<'EOF'
+{"hiddenModules": ["nowPlaying", "weather", "storage"]}
+EOF
+unset QT_QPA_PLATFORM
+export QT_LOGGING_RULES=studio.hushwell.vantorel.Panel.debug=true
+
+"$binary" >"$work/vantorel.log" 2>&1 &
+app=$!
+pids+=("$app")
+for _ in $(seq 100); do grep -q launched "$work/vantorel.log" && break; sleep 0.1; done
+
+ticks=$(getconf CLK_TCK)
+cpu() { awk -v t="$ticks" '{ printf "%.4f", ($14 + $15) / t }' "/proc/$1/stat"; }
+voluntary() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
+rss() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+
+# Warm-up: open and close a few times, pointer over the panel, then let everything settle.
+xdotool mousemove 100 500
+for _ in 1 2 3 4 5 6; do
+    xdotool key ctrl+alt+s
+    sleep 1
+    xdotool key ctrl+alt+s
+    sleep 1
+done
+sleep 5
+
+# Hidden, mouse still.
+cpu0=$(cpu "$app"); switches0=$(voluntary "$app")
+sleep "$seconds"
+cpu1=$(cpu "$app"); switches1=$(voluntary "$app")
+hidden_rss=$(rss "$app")
+hidden_cpu=$(awk -v a="$cpu0" -v b="$cpu1" 'BEGIN { print b - a }')
+hidden_switches=$(awk -v a="$switches0" -v b="$switches1" -v s="$seconds" 'BEGIN { print (b - a) / s }')
+
+# Open, pointer resting over it.
+xdotool key ctrl+alt+s
+sleep 5
+cpu0=$(cpu "$app"); xcpu0=$(cpu "$xvfb")
+sleep "$seconds"
+cpu1=$(cpu "$app"); xcpu1=$(cpu "$xvfb")
+open_rss=$(rss "$app")
+open_cpu=$(awk -v a="$cpu0" -v b="$cpu1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')
+open_xcpu=$(awk -v a="$xcpu0" -v b="$xcpu1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')
+xdotool key ctrl+alt+s
+sleep 1
+
+latencies=$(grep -o 'first frame [0-9.]* ms' "$work/vantorel.log" | awk '{ print $3 }')
+count=$(echo "$latencies" | grep -c . || true)
+median=$(echo "$latencies" | sort -n | awk '{ a[NR] = $1 } END { if (NR) print a[int((NR + 1) / 2)]; else print "none" }')
+worst=$(echo "$latencies" | sort -n | tail -n1)
+
+printf 'hidden, mouse still (%ss): %.3f CPU s, %.2f voluntary switches/s, RSS %s MB\n' \
+    "$seconds" "$hidden_cpu" "$hidden_switches" "$hidden_rss"
+printf 'open, System + Network: %.3f CPU s/min (X server %.3f CPU s/min), RSS %s MB\n' \
+    "$open_cpu" "$open_xcpu" "$open_rss"
+printf 'summon to first frame over %s summons: median %s ms, worst %s ms\n' "$count" "$median" "$worst"

@@ -1,0 +1,667 @@
+#include "PanelController.h"
+
+#include "Appearance.h"
+#include "Logging.h"
+#include "PanelGeometry.h"
+#include "PanelModel.h"
+#include "PanelWindow.h"
+#include "UserDefaults.h"
+#include "ViewSupport.h"
+
+#include <QCoreApplication>
+#include <QEasingCurve>
+#include <QElapsedTimer>
+
+#include <malloc.h>
+
+namespace {
+
+const QString keepsOpenKey = QStringLiteral("keepsOpen");
+const QString widthKey = QStringLiteral("panelWidth");
+
+qint32 ownPid() {
+    return qint32(QCoreApplication::applicationPid());
+}
+
+} // namespace
+
+PanelController::PanelController(PanelModel& model, UserDefaults& defaults, PanelPlatform& platform,
+                                 QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_defaults(defaults)
+    , m_platform(platform)
+    , m_expansion(model.pinned())
+    , m_escape(*platform.keys, [this] { escapePressed(); })
+    , m_verticalHeights(defaults, PanelHeights::verticalKey)
+    , m_horizontalHeights(defaults, PanelHeights::horizontalKey)
+    , m_layoutPreferences(defaults) {
+    const QJsonValue storedWidth = defaults.value(widthKey);
+    if (storedWidth.isDouble())
+        m_width = storedWidth.toDouble();
+
+    // Compiled once: a window made from it shows its first frame in a few milliseconds.
+    ViewSupport::prepare(m_engine);
+    m_component = std::make_unique<QQmlComponent>(
+        &m_engine, QUrl(QStringLiteral("qrc:/Vantorel/PanelView.qml")));
+    if (m_component->isError())
+        qCCritical(logPanel, "The panel view does not compile: %s",
+                   qUtf8Printable(m_component->errorString()));
+
+    connect(m_platform.pointer.get(), &PointerMonitor::moved, this, [this] { pointerChanged(); });
+    // Judged on the next turn of the event loop, with the place of the release, so a click that
+    // also reaches the panel is handled there first.
+    connect(m_platform.pointer.get(), &PointerMonitor::released, this, [this](QPoint at) {
+        if (!m_visible || m_model.alwaysOnTop())
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, at] { outsideClick(at); }, Qt::QueuedConnection);
+    });
+    connect(m_platform.windows.get(), &WindowSystem::activated, this,
+            &PanelController::otherApplicationActivated);
+    connect(m_platform.displays.get(), &DisplaySource::changed, this,
+            &PanelController::screensChanged);
+
+    m_frameAnimation.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&m_frameAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        if (m_window)
+            m_window->setFrame(v.toRect());
+    });
+    m_opacityAnimation.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&m_opacityAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        if (m_window)
+            m_window->setOpacity(v.toDouble());
+    });
+}
+
+PanelController::~PanelController() {
+    cancelTasks();
+    delete m_window.data();
+}
+
+// Geometry.
+
+double PanelController::primaryHeight() const {
+    const QList<PanelDisplay> displays = m_platform.displays->displays();
+    return displays.isEmpty() ? 0 : displays.constFirst().frame.height();
+}
+
+QRectF PanelController::fromScreen(const QRect& rect) const {
+    return PanelGeometry::fromScreen(QRectF(rect), primaryHeight());
+}
+
+QRect PanelController::toScreen(const QRectF& rect) const {
+    const QRectF flipped = PanelGeometry::fromScreen(rect, primaryHeight());
+    const QPoint topLeft(qRound(flipped.left()), qRound(flipped.top()));
+    const QPoint bottomRight(qRound(flipped.right()), qRound(flipped.bottom()));
+    return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+}
+
+QPointF PanelController::pointer() const {
+    return PanelGeometry::pointerFromScreen(m_platform.pointer->position(), primaryHeight());
+}
+
+std::optional<PanelDisplay> PanelController::connected(const QString& key) const {
+    for (const PanelDisplay& display : m_platform.displays->displays()) {
+        if (display.key == key)
+            return display;
+    }
+    return std::nullopt;
+}
+
+QRectF PanelController::hotZone(const PanelDisplay& display) const {
+    return PanelGeometry::hotZone(fromScreen(display.frame));
+}
+
+PanelController::Heights& PanelController::heights(PanelLayout layout) {
+    return layout == PanelLayout::horizontal ? m_horizontalHeights : m_verticalHeights;
+}
+
+QRect PanelController::frame(const PanelDisplay& display) const {
+    const QRectF screen = fromScreen(display.frame);
+    const QRectF visible = fromScreen(display.visibleFrame);
+    // A panel along the top edge leaves the visible frame's top below the display's.
+    const bool menuVisible = visible.bottom() < screen.bottom();
+    return toScreen(
+        PanelGeometry::frame(screen, visible, menuVisible, m_width, m_height, m_layout));
+}
+
+QRect PanelController::seed(const PanelDisplay& display) const {
+    return toScreen(PanelGeometry::seed(fromScreen(frame(display))));
+}
+
+void PanelController::chooseLayout(const PanelDisplay& display) {
+    m_layout = m_layoutPreferences.layout(display.key);
+    m_model.setLayout(m_layout);
+    m_model.setLayoutScreenName(display.name);
+    m_height = heights(m_layout).savedHeight(display.key);
+    m_resizeStart.reset();
+    m_heightResizeStart.reset();
+    m_cornerResizeStart.reset();
+}
+
+// Showing and hiding.
+
+void PanelController::toggle() {
+    if (m_visible)
+        hide();
+    else
+        show(false);
+}
+
+void PanelController::show(bool hover) {
+    if (m_visible)
+        return;
+    const QPointF at = pointer();
+    std::optional<PanelDisplay> under;
+    for (const PanelDisplay& display : m_platform.displays->displays()) {
+        if (fromScreen(display.frame).contains(at)) {
+            under = display;
+            break;
+        }
+    }
+    if (!under)
+        return;
+    QElapsedTimer summon;
+    summon.start();
+    m_screen = under;
+    chooseLayout(*under);
+    const QRect target = frame(*under);
+    m_leave.reset();
+    m_transition.reset();
+
+    PanelWindow* window = ensurePanel();
+    if (m_expansion.settingsPresented)
+        m_platform.windows->applyLevel(*window, PanelWindowPolicy::Level::normal);
+
+    m_visible = true;
+    emit visibleChanged(true);
+    m_expansion.isPeeking = false;
+    m_expansion.setSummoned(!hover);
+
+    m_model.setContentVisible(false);
+    m_model.setModulesMounted(true);
+    window->mountContent(*m_component, m_model);
+
+    m_frameAnimation.stop();
+    m_opacityAnimation.stop();
+    window->setOpacity(1);
+    const bool reduced = reducedMotion();
+    setFrame(reduced ? target : seed(*under));
+    if (reduced)
+        window->setOpacity(0);
+    if (logPanel().isDebugEnabled()) {
+        connect(
+            window, &QQuickWindow::frameSwapped, this,
+            [summon] {
+                qCDebug(logPanel, "first frame %.1f ms after summon", summon.nsecsElapsed() / 1e6);
+            },
+            Qt::SingleShotConnection);
+    }
+    m_platform.windows->orderFront(*window);
+    qCDebug(logPanel, "shown on %s at %d,%d %dx%d (%s)", qUtf8Printable(under->key), target.x(),
+            target.y(), target.width(), target.height(), hover ? "corner" : "summoned");
+
+    escapeWanted(fromScreen(target).contains(pointer()) && !m_expansion.settingsPresented);
+    animate(target, true, reduced);
+}
+
+void PanelController::hide() {
+    if (!m_visible)
+        return;
+    m_model.stopSampling();
+    m_visible = false;
+    emit visibleChanged(false);
+    m_dwell.reset();
+    m_dwellScreen.reset();
+    m_leave.reset();
+    m_transition.reset();
+    m_expansion.isPeeking = false;
+    m_expansion.setSummoned(false);
+    escapeWanted(false);
+    qCDebug(logPanel, "hiding");
+    if (!m_window)
+        return;
+    const std::optional<PanelDisplay> display =
+        m_screen ? connected(m_screen->key) : std::optional<PanelDisplay>();
+    if (display)
+        animate(seed(*display), false, reducedMotion());
+    else
+        closeNow();
+}
+
+void PanelController::closeNow() {
+    m_frameAnimation.stop();
+    m_opacityAnimation.stop();
+    m_window->hide();
+    m_model.setModulesMounted(false);
+    m_model.stats().resetDisplays();
+    releasePanel();
+}
+
+bool PanelController::reducedMotion() const {
+    return Appearance::instance().reduceMotion();
+}
+
+void PanelController::wait(std::chrono::milliseconds delay, std::function<void()> then) {
+    m_transition = m_platform.clock->after(delay, std::move(then));
+}
+
+void PanelController::setFrame(const QRect& frame) {
+    m_window->setFrame(frame);
+}
+
+void PanelController::slide(const QRect& target) {
+    m_frameAnimation.stop();
+    m_frameAnimation.setDuration(int(slideDuration.count()));
+    m_frameAnimation.setStartValue(m_window->geometry());
+    m_frameAnimation.setEndValue(target);
+    m_frameAnimation.start();
+}
+
+void PanelController::fadeWindow(double opacity) {
+    m_opacityAnimation.stop();
+    m_opacityAnimation.setDuration(int(fadeDuration.count()));
+    m_opacityAnimation.setStartValue(m_window->opacity());
+    m_opacityAnimation.setEndValue(opacity);
+    m_opacityAnimation.start();
+}
+
+// The animations only draw the way there; each step ends by setting its end state, so the
+// outcome does not depend on how many animation frames were drawn.
+void PanelController::animate(const QRect& target, bool opening, bool reduced) {
+    if (!m_window)
+        return;
+    m_animating = true;
+    if (opening) {
+        if (reduced)
+            fadeWindow(1);
+        else
+            slide(target);
+        wait(reduced ? fadeDuration : slideDuration, [this, target, reduced] {
+            if (!m_window)
+                return;
+            m_frameAnimation.stop();
+            m_opacityAnimation.stop();
+            if (reduced)
+                m_window->setOpacity(1);
+            else
+                setFrame(target);
+            m_model.setContentVisible(true);
+            wait(fadeDuration, [this] { opened(); });
+        });
+        return;
+    }
+    m_model.setContentVisible(false);
+    wait(fadeDuration, [this, target, reduced] {
+        if (!m_window)
+            return;
+        if (reduced)
+            fadeWindow(0);
+        else
+            slide(target);
+        wait(reduced ? fadeDuration : slideDuration, [this] { closed(); });
+    });
+}
+
+void PanelController::opened() {
+    m_animating = false;
+    if (!m_visible)
+        return;
+    m_model.setSampling(true);
+    m_model.stats().start();
+    m_model.configureSampling();
+}
+
+void PanelController::closed() {
+    if (!m_window)
+        return;
+    closeNow();
+    m_animating = false;
+}
+
+PanelWindow* PanelController::ensurePanel() {
+    if (m_window)
+        return m_window;
+    ++m_panelGeneration;
+    const PanelWindowPolicy policy(m_model.alwaysOnTop());
+    auto* window = new PanelWindow(policy, m_platform.windows->composited());
+    window->setTitle(QStringLiteral("Vantorel"));
+    QPointer<PanelController> self(this);
+    window->onEscape = [self] {
+        if (self)
+            self->hide();
+    };
+    window->onActivateClick = [self] {
+        if (self)
+            self->activateFromPanelClick();
+    };
+    m_platform.windows->applyLevel(*window, policy.level());
+    m_window = window;
+    return window;
+}
+
+void PanelController::releasePanel() {
+    restorePreviousFocus();
+    if (m_window) {
+        m_window->unmountContent();
+        m_window->hide();
+        m_window->deleteLater();
+        m_window = nullptr;
+    }
+    const qint64 generation = m_panelGeneration;
+    m_trim = m_platform.clock->after(trimDelay, [this, generation] {
+        if (!m_visible && generation == m_panelGeneration)
+            malloc_trim(0);
+    });
+}
+
+void PanelController::restorePreviousFocus() {
+    const std::optional<qint32> front = m_platform.windows->activePid();
+    if (front == ownPid()) {
+        const std::optional<qint32> target = m_focusReturn.consumeTarget(front, ownPid(), true);
+        if (target && m_previousApplication == target)
+            m_platform.windows->activate(*target);
+    }
+    m_focusReturn.cancel();
+    m_previousApplication.reset();
+}
+
+// The pointer.
+
+void PanelController::escapeWanted(bool wanted) {
+    if (wanted != m_escape.armed())
+        m_escape.setArmed(wanted);
+}
+
+void PanelController::escapePressed() {
+    if (m_model.recording() || m_expansion.settingsPresented)
+        return;
+    hide();
+}
+
+void PanelController::pointerChanged() {
+    const QPointF at = pointer();
+    if (!m_visible) {
+        if (m_animating)
+            return;
+        std::optional<PanelDisplay> corner;
+        for (const PanelDisplay& display : m_platform.displays->displays()) {
+            if (hotZone(display).contains(at)) {
+                corner = display;
+                break;
+            }
+        }
+        if (!corner) {
+            m_dwell.reset();
+            m_dwellScreen.reset();
+            return;
+        }
+        if (m_dwellScreen == corner->key)
+            return;
+        m_dwellScreen = corner->key;
+        m_dwell = m_platform.clock->after(dwellDelay, [this, key = corner->key] {
+            const std::optional<PanelDisplay> display = connected(key);
+            if (display && hotZone(*display).contains(pointer()))
+                show(true);
+        });
+        return;
+    }
+    if (!m_window)
+        return;
+    const bool inside = fromScreen(m_window->geometry()).contains(at);
+    escapeWanted(inside && !m_expansion.settingsPresented);
+    m_dwell.reset();
+    m_dwellScreen.reset();
+    const std::optional<PanelDisplay> display =
+        m_screen ? connected(m_screen->key) : std::optional<PanelDisplay>();
+    const bool stays = inside || (display && hotZone(*display).contains(at)) ||
+                       m_expansion.keepsOpen || m_expansion.settingsPresented || dragging();
+    if (stays) {
+        m_leave.reset();
+        return;
+    }
+    if (m_leave)
+        return;
+    m_leave = m_platform.clock->after(leaveDelay, [this] {
+        m_leave.reset();
+        hide();
+    });
+}
+
+bool PanelController::dragging() const {
+    return m_resizeStart || m_heightResizeStart || m_cornerResizeStart;
+}
+
+void PanelController::togglePin() {
+    if (m_expansion.keepsOpen)
+        m_expansion.collapse();
+    else
+        m_expansion.clickHandle();
+    m_model.setPinned(m_expansion.keepsOpen);
+    m_defaults.setValue(keepsOpenKey, m_expansion.keepsOpen);
+    pointerChanged();
+}
+
+void PanelController::outsideClick(QPoint point) {
+    if (!m_visible || !m_window)
+        return;
+    const bool outside = !m_window->geometry().contains(point);
+    const bool fullScreen = m_screen && m_platform.windows->isFullScreen(m_screen->frame);
+    if (PanelWindowPolicy(m_model.alwaysOnTop()).hidesForOutsideClick(outside, fullScreen))
+        hide();
+}
+
+// The focus.
+
+void PanelController::activateFromPanelClick() {
+    if (m_model.alwaysOnTop() || !m_window)
+        return;
+    const std::optional<qint32> front = m_platform.windows->activePid();
+    if (front) {
+        if (*front != ownPid())
+            m_previousApplication = front;
+        m_focusReturn.willActivate(front, ownPid());
+    } else {
+        m_focusReturn.cancel();
+        m_previousApplication.reset();
+    }
+    m_window->requestActivate();
+}
+
+void PanelController::otherApplicationActivated(qint32 pid) {
+    if (pid != ownPid()) {
+        m_focusReturn.applicationActivated(pid, ownPid());
+        m_previousApplication.reset();
+    } else if (!m_focusReturn.previousPID) {
+        m_previousApplication.reset();
+    }
+}
+
+bool PanelController::summoned(qint32 pid) {
+    if (pid != 0 && pid != ownPid())
+        return false;
+    if (m_visible && m_window)
+        m_platform.windows->orderFront(*m_window);
+    else
+        show(false);
+    return true;
+}
+
+void PanelController::applyWindowMode() {
+    const PanelWindowPolicy policy(m_model.alwaysOnTop());
+    if (m_window) {
+        m_window->policy = policy;
+        m_platform.windows->applyLevel(*m_window, m_expansion.settingsPresented
+                                                      ? PanelWindowPolicy::Level::normal
+                                                      : policy.level());
+    }
+    if (policy.alwaysOnTop) {
+        m_focusReturn.cancel();
+        m_previousApplication.reset();
+    }
+}
+
+void PanelController::settingsOpened() {
+    m_leave.reset();
+    m_expansion.setSettingsPresented(true);
+    escapeWanted(false);
+    const std::optional<PanelDisplay> display =
+        m_screen ? connected(m_screen->key) : std::optional<PanelDisplay>();
+    const QList<PanelDisplay> displays = m_platform.displays->displays();
+    if (display || !displays.isEmpty()) {
+        const PanelDisplay& shown = display ? *display : displays.constFirst();
+        m_model.setLayout(m_layoutPreferences.layout(shown.key));
+        m_model.setLayoutScreenName(shown.name);
+    }
+    if (m_window)
+        m_platform.windows->applyLevel(*m_window, PanelWindowPolicy::Level::normal);
+}
+
+void PanelController::settingsClosed() {
+    m_expansion.setSettingsPresented(false);
+    applyWindowMode();
+    m_expansion.isPeeking = false;
+    pointerChanged();
+}
+
+// Displays and sampling.
+
+void PanelController::screensChanged() {
+    if (!m_visible)
+        return;
+    const std::optional<PanelDisplay> display =
+        m_screen ? connected(m_screen->key) : std::optional<PanelDisplay>();
+    if (!m_window || !display) {
+        hide();
+        return;
+    }
+    m_screen = display;
+    m_transition.reset();
+    m_frameAnimation.stop();
+    m_opacityAnimation.stop();
+    m_window->setOpacity(1);
+    setFrame(frame(*display));
+    m_model.setContentVisible(true);
+    // A change during the opening ends it here, so sampling starts as at its end.
+    opened();
+}
+
+void PanelController::suspendSampling() {
+    m_model.stats().stop(true);
+}
+
+void PanelController::resumeSampling() {
+    if (m_visible && !m_animating && m_window && m_window->isVisible())
+        m_model.stats().start();
+}
+
+void PanelController::cancelTasks() {
+    m_dwell.reset();
+    m_leave.reset();
+    m_transition.reset();
+    m_trim.reset();
+    m_frameAnimation.stop();
+    m_opacityAnimation.stop();
+    m_escape.setArmed(false);
+}
+
+// Resizing.
+
+bool PanelController::resizable() const {
+    return m_visible && !m_animating && m_window && m_screen && connected(m_screen->key);
+}
+
+void PanelController::dragEnded() {
+    pointerChanged();
+}
+
+void PanelController::resize(double delta, bool done) {
+    if (!resizable() || m_layout != PanelLayout::vertical)
+        return;
+    if (!m_resizeStart)
+        m_resizeStart = m_window->width();
+    m_width = *m_resizeStart + delta;
+    const QRect target = frame(*connected(m_screen->key));
+    m_width = target.width();
+    setFrame(target);
+    if (done) {
+        m_defaults.setValue(widthKey, m_width);
+        m_resizeStart.reset();
+        dragEnded();
+    }
+}
+
+void PanelController::resizeHeight(double delta, bool done) {
+    if (!resizable())
+        return;
+    const PanelDisplay display = *connected(m_screen->key);
+    if (!m_heightResizeStart)
+        m_heightResizeStart = m_window->height();
+    m_height = *m_heightResizeStart + delta;
+    const QRect target = frame(display);
+    m_height = target.height();
+    setFrame(target);
+    if (done) {
+        heights(m_layout).save(target.height(), display.key);
+        m_heightResizeStart.reset();
+        dragEnded();
+    }
+}
+
+void PanelController::resizeCorner(QSizeF delta, bool done) {
+    if (!resizable())
+        return;
+    const PanelDisplay display = *connected(m_screen->key);
+    if (!m_cornerResizeStart)
+        m_cornerResizeStart = QSizeF(m_window->size());
+    if (m_layout == PanelLayout::vertical)
+        m_width = m_cornerResizeStart->width() + delta.width();
+    m_height = m_cornerResizeStart->height() + delta.height();
+    const QRect target = frame(display);
+    if (m_layout == PanelLayout::vertical)
+        m_width = target.width();
+    m_height = target.height();
+    setFrame(target);
+    if (done) {
+        if (m_layout == PanelLayout::vertical)
+            m_defaults.setValue(widthKey, m_width);
+        heights(m_layout).save(target.height(), display.key);
+        m_cornerResizeStart.reset();
+        dragEnded();
+    }
+}
+
+void PanelController::resetHeight() {
+    if (!resizable())
+        return;
+    const PanelDisplay display = *connected(m_screen->key);
+    heights(m_layout).reset(display.key);
+    m_height.reset();
+    m_heightResizeStart.reset();
+    m_cornerResizeStart.reset();
+    setFrame(frame(display));
+}
+
+void PanelController::changeLayout(PanelLayout layout) {
+    std::optional<PanelDisplay> display =
+        m_screen ? connected(m_screen->key) : std::optional<PanelDisplay>();
+    if (!display) {
+        const QList<PanelDisplay> displays = m_platform.displays->displays();
+        if (displays.isEmpty())
+            return;
+        display = displays.constFirst();
+    }
+    m_layoutPreferences.save(layout, display->key);
+    m_model.setLayout(layout);
+    m_model.setLayoutScreenName(display->name);
+    if (layout == m_layout)
+        return;
+    m_layout = layout;
+    m_height = heights(layout).savedHeight(display->key);
+    m_resizeStart.reset();
+    m_heightResizeStart.reset();
+    m_cornerResizeStart.reset();
+    if (resizable())
+        setFrame(frame(*display));
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "ExpansionState.h"
+#include "HotKey.h"
+#include "PanelHeightPreferences.h"
+#include "PanelLayout.h"
+#include "PanelPlatform.h"
+#include "PanelWindow.h"
+#include "PanelWindowPolicy.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QRectF>
+#include <QSizeF>
+#include <QVariantAnimation>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class PanelModel;
+
+class UserDefaults;
+
+// When the panel opens, on which display and with which frame, how it grows in and shrinks out,
+// when it stays and when it goes, and which program gets the focus back afterwards. Main thread
+// only; every wait runs on the platform's clock.
+class PanelController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds dwellDelay{300};
+    static constexpr std::chrono::milliseconds leaveDelay{300};
+    static constexpr std::chrono::milliseconds fadeDuration{150};
+    // The window grows from the seed and shrinks back in this time.
+    static constexpr std::chrono::milliseconds slideDuration{200};
+    static constexpr std::chrono::milliseconds trimDelay{100};
+
+    PanelController(PanelModel& model, UserDefaults& defaults, PanelPlatform& platform,
+                    QObject* parent = nullptr);
+    ~PanelController() override;
+
+    // The shortcut's and the status item's action.
+    void toggle();
+    // Opens the panel on the display under the pointer; `hover` for the corner pause.
+    void show(bool hover);
+    void hide();
+    void togglePin();
+    // Re-evaluates the corner pause, the leave delay and the Escape grab for the pointer now.
+    void pointerChanged();
+    // A mouse button was released at `point` (global coordinates) outside this program.
+    void outsideClick(QPoint point);
+    void activateFromPanelClick();
+    void otherApplicationActivated(qint32 pid);
+    // A summon relay for `pid`; 0 means whichever instance owns the panel.
+    // A relay for another process is ignored; returns whether this one was meant.
+    bool summoned(qint32 pid);
+    // Re-applies the Always on Top policy to the window.
+    void applyWindowMode();
+    void screensChanged();
+    // The panel's side of the settings window opening and closing.
+    void settingsOpened();
+    void settingsClosed();
+
+    // The resize strips report the total drag since it began; `done` on the final report.
+    void resize(double delta, bool done);
+    void resizeHeight(double delta, bool done);
+    void resizeCorner(QSizeF delta, bool done);
+    void resetHeight();
+    void changeLayout(PanelLayout layout);
+
+    void suspendSampling();
+    void resumeSampling();
+    // Ends every pending wait and gives the Escape key back; at termination.
+    void cancelTasks();
+
+    bool visible() const { return m_visible; }
+    bool animating() const { return m_animating; }
+    const ExpansionState& expansion() const { return m_expansion; }
+    bool escapeArmed() const { return m_escape.armed(); }
+    // The window while the panel is shown or closing.
+    PanelWindow* window() const { return m_window; }
+    std::optional<PanelDisplay> screen() const { return m_screen; }
+    double width() const { return m_width; }
+    PanelLayout layout() const { return m_layout; }
+    std::optional<double> height() const { return m_height; }
+    // The panel's frame on `display` for the current width, layout and height, in global
+    // coordinates.
+    QRect frame(const PanelDisplay& display) const;
+    // The rectangle the panel grows from on `display`.
+    QRect seed(const PanelDisplay& display) const;
+
+signals:
+    void visibleChanged(bool visible);
+
+private:
+    using Heights = PanelHeightPreferences<UserDefaults>;
+    using Layouts = PanelLayoutPreferences<UserDefaults>;
+
+    // Panel geometry works bottom-up from the primary display; these convert at the boundary.
+    double primaryHeight() const;
+    QRectF fromScreen(const QRect& rect) const;
+    QRect toScreen(const QRectF& rect) const;
+    QPointF pointer() const;
+    std::optional<PanelDisplay> connected(const QString& key) const;
+    QRectF hotZone(const PanelDisplay& display) const;
+    Heights& heights(PanelLayout layout);
+
+    void chooseLayout(const PanelDisplay& display);
+    void escapeWanted(bool wanted);
+    void escapePressed();
+    bool reducedMotion() const;
+    PanelWindow* ensurePanel();
+    void releasePanel();
+    void restorePreviousFocus();
+    void closeNow();
+    void animate(const QRect& target, bool opening, bool reduced);
+    void opened();
+    void closed();
+    void wait(std::chrono::milliseconds delay, std::function<void()> then);
+    void setFrame(const QRect& frame);
+    void slide(const QRect& target);
+    void fadeWindow(double opacity);
+    // Whether a resize may act: visible, settled, with its window and display.
+    bool resizable() const;
+    bool dragging() const;
+    void dragEnded();
+
+    PanelModel& m_model;
+    UserDefaults& m_defaults;
+    PanelPlatform& m_platform;
+    QQmlEngine m_engine;
+    std::unique_ptr<QQmlComponent> m_component;
+    QPointer<PanelWindow> m_window;
+    qint64 m_panelGeneration = 0;
+    ExpansionState m_expansion;
+    EscapeKey m_escape;
+    std::unique_ptr<PanelTimer> m_dwell;
+    std::unique_ptr<PanelTimer> m_leave;
+    std::unique_ptr<PanelTimer> m_transition;
+    std::unique_ptr<PanelTimer> m_trim;
+    std::optional<QString> m_dwellScreen;
+    std::optional<PanelDisplay> m_screen;
+    PanelFocusReturn m_focusReturn;
+    std::optional<qint32> m_previousApplication;
+    bool m_visible = false;
+    bool m_animating = false;
+    double m_width = 280;
+    std::optional<double> m_resizeStart;
+    Heights m_verticalHeights;
+    Heights m_horizontalHeights;
+    Layouts m_layoutPreferences;
+    PanelLayout m_layout = PanelLayout::vertical;
+    std::optional<double> m_height;
+    std::optional<double> m_heightResizeStart;
+    std::optional<QSizeF> m_cornerResizeStart;
+    QVariantAnimation m_frameAnimation;
+    QVariantAnimation m_opacityAnimation;
+};

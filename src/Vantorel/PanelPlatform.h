@@ -1,0 +1,176 @@
+#pragma once
+
+#include "PanelWindowPolicy.h"
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWindow;
+
+// What the panel controller needs from the desktop, as small interfaces so the controller runs
+// on fakes in tests and a second display server can be added without touching it. All
+// coordinates are Qt's global, device-independent ones (origin top-left, y down); the controller
+// converts them for the panel arithmetic. Everything here lives on the main thread.
+
+// One connected display.
+struct PanelDisplay {
+    // Stable across restarts and rearrangements; the per-display sizes and layouts are stored
+    // under it.
+    QString key;
+    // The name the user sees in Settings.
+    QString name;
+    // The full frame and the part not covered by panels and docks.
+    QRect frame;
+    QRect visibleFrame;
+
+    bool operator==(const PanelDisplay&) const = default;
+};
+
+// The connected displays.
+class DisplaySource : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // In the platform's display order; the primary display comes first. Empty when none is
+    // connected.
+    virtual QList<PanelDisplay> displays() const = 0;
+
+signals:
+    // A display was added or removed, or one changed its frame or visible frame.
+    void changed();
+};
+
+// The pointer everywhere on the desktop, whichever program's window it is over. Events are pushed
+// as they happen: a still pointer costs nothing.
+class PointerMonitor : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Where the pointer is now.
+    virtual QPoint position() const = 0;
+
+signals:
+    // The pointer moved or dragged; `position` is where it is now.
+    void moved(QPoint position);
+    // A mouse button was released; `position` is where the pointer was at that moment.
+    void released(QPoint position);
+};
+
+// System-wide key combinations, taken from every other program while held. Keys are the
+// platform-neutral key numbers of BarShortcut (Escape = 53) and its modifier mask.
+class KeyGrabber : public QObject {
+    Q_OBJECT
+public:
+    enum class Grab {
+        grabbed,
+        // Another program holds the combination; nothing stays grabbed.
+        heldElsewhere,
+        // The key has no physical key here, or there is no display connection.
+        failed,
+    };
+
+    using QObject::QObject;
+
+    // False when no combination can ever be grabbed (no display connection).
+    virtual bool available() const = 0;
+    // Exclusive: the combination is taken whatever lock modifiers (Caps Lock, Num Lock) are on.
+    // Grabbing an already grabbed combination again answers grabbed.
+    virtual Grab grab(quint32 keyNumber, quint32 modifiers) = 0;
+    // Releases a combination grabbed before; others are left alone.
+    virtual void ungrab(quint32 keyNumber, quint32 modifiers) = 0;
+    // What the key of `keyNumber` types in the current keyboard layout with no modifiers; none
+    // when it types nothing printable or the layout is unknown.
+    virtual std::optional<QString> keyName(quint32 keyNumber) const {
+        Q_UNUSED(keyNumber);
+        return std::nullopt;
+    }
+
+signals:
+    // A grabbed combination was pressed (its lock modifiers dropped). Key repeat while it is held
+    // down does not press it again.
+    void pressed(quint32 keyNumber, quint32 modifiers);
+};
+
+// The other programs' windows, the focus, and how the panel's window is treated by the window
+// manager.
+class WindowSystem : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // The process of the window that has the focus, if known.
+    virtual std::optional<qint32> activePid() const = 0;
+    // Gives the focus back to the most recently used window of `pid`, as a pager would. A process
+    // without windows (for example one that quit meanwhile) is left alone.
+    virtual void activate(qint32 pid) = 0;
+    // Whether the display with this full frame shows a full-screen window in front.
+    virtual bool isFullScreen(const QRect& displayFrame) const = 0;
+    // Whether a compositor blends translucent windows with what lies behind them.
+    virtual bool composited() const = 0;
+
+    // Sets how the window manager treats `window` for `level`: popUpMenu = above everything,
+    // full-screen windows included, never focused; normal = a managed, borderless window among
+    // the user's windows that takes the focus when clicked. Both stay out of the task bar and the
+    // pager, appear on every desktop, and keep exactly the position the program gives them.
+    // Works on hidden and shown windows alike; a shown window keeps its frame.
+    virtual void applyLevel(QWindow& window, PanelWindowPolicy::Level level) = 0;
+    // Maps the window if needed and raises it without giving it the focus.
+    virtual void orderFront(QWindow& window) = 0;
+
+signals:
+    // Another window took the focus; `pid` is its process.
+    void activated(qint32 pid);
+};
+
+// The machine going to sleep and waking up.
+class SleepSource : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+signals:
+    void sleeping();
+    void woke();
+};
+
+// A pending wait of the controller. Destroying the handle cancels the wait: its action never runs.
+class PanelTimer {
+public:
+    virtual ~PanelTimer() = default;
+};
+
+// The clock of the controller's waits (the corner pause, the leave delay, the transitions).
+class PanelClock {
+public:
+    virtual ~PanelClock() = default;
+    // Runs `action` once on the main thread after `delay`, unless the handle is destroyed first.
+    virtual std::unique_ptr<PanelTimer> after(std::chrono::milliseconds delay,
+                                              std::function<void()> action) = 0;
+};
+
+// The precise timers of the event loop.
+class EventLoopClock : public PanelClock {
+public:
+    std::unique_ptr<PanelTimer> after(std::chrono::milliseconds delay,
+                                      std::function<void()> action) override;
+};
+
+// Everything the panel needs from the desktop, handed to the delegate as a whole.
+struct PanelPlatform {
+    std::unique_ptr<DisplaySource> displays;
+    std::unique_ptr<PointerMonitor> pointer;
+    std::unique_ptr<KeyGrabber> keys;
+    std::unique_ptr<WindowSystem> windows;
+    std::unique_ptr<SleepSource> sleep;
+    std::unique_ptr<PanelClock> clock;
+};

@@ -1,0 +1,76 @@
+#include "StatusItemController.h"
+
+#include "DisplaySupport.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+
+StatusItemController::StatusItemController(std::function<void()> toggle, std::function<void()> pin,
+                                           std::function<void()> settings, QObject* parent)
+    : QObject(parent)
+    , m_toggle(std::move(toggle))
+    , m_pin(std::move(pin))
+    , m_settings(std::move(settings)) {
+    for (const QString& name : {closedImage, openImage}) {
+        const QString path = QStringLiteral(":/Vantorel/%1.svg").arg(name);
+        if (QFile::exists(path))
+            m_images.insert(name, QIcon(path));
+    }
+}
+
+StatusItemController::~StatusItemController() = default;
+
+void StatusItemController::setEnabled(bool on) {
+    if (!on) {
+        m_item.reset();
+        m_menu.reset();
+        m_pinAction = nullptr;
+        return;
+    }
+    if (m_item || !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    m_menu = std::make_unique<QMenu>();
+    m_pinAction = m_menu->addAction(QString(), this, [this] { m_pin(); });
+    m_menu->addAction(QStringLiteral("Settings…"), QKeySequence(QStringLiteral("Ctrl+,")), this,
+                      [this] { m_settings(); });
+    m_menu->addSeparator();
+    m_menu->addAction(QStringLiteral("Quit Vantorel"), QKeySequence::Quit, this,
+                      [] { QCoreApplication::quit(); });
+    m_item = std::make_unique<QSystemTrayIcon>();
+    m_item->setContextMenu(m_menu.get());
+    connect(m_item.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                clicked(reason, QGuiApplication::queryKeyboardModifiers());
+            });
+    refresh();
+    m_item->show();
+}
+
+void StatusItemController::update(bool visible, bool pinned) {
+    m_visible = visible;
+    m_pinned = pinned;
+    refresh();
+}
+
+void StatusItemController::refresh() {
+    if (!m_item)
+        return;
+    m_item->setIcon(m_images.value(MenuBarState::asset(m_visible, m_pinned)));
+    m_item->setToolTip(m_visible ? QStringLiteral("Close Vantorel")
+                                 : QStringLiteral("Open Vantorel"));
+    m_pinAction->setText(m_pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"));
+}
+
+// The tray shows the menu itself on a right click; Alt turns a left click into the same.
+void StatusItemController::clicked(QSystemTrayIcon::ActivationReason reason,
+                                   Qt::KeyboardModifiers modifiers) {
+    if (reason != QSystemTrayIcon::Trigger || !m_item)
+        return;
+    if (modifiers & Qt::AltModifier)
+        m_menu->popup(QCursor::pos());
+    else
+        m_toggle();
+}

@@ -1,0 +1,186 @@
+#include "StorageLive.h"
+
+#include "SamplingCadence.h"
+#include "StatsReader.h"
+#include "VolumeEvents.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+const StoragePresentation& empty() {
+    static const StoragePresentation value;
+    return value;
+}
+
+double wallClockSeconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+QVariant VolumeRowsValue::variant() const {
+    QVariantList rows;
+    for (const VolumePresentation& volume : value())
+        rows.append(QVariantMap{{QStringLiteral("id"), volume.id},
+                                {QStringLiteral("name"), volume.name},
+                                {QStringLiteral("capacity"), volume.capacity},
+                                {QStringLiteral("used"), volume.used}});
+    return rows;
+}
+
+QVariant FractionValue::variant() const {
+    return value() ? QVariant(*value()) : QVariant();
+}
+
+std::unique_ptr<StorageSource> StorageStats::machineReader() {
+    return std::make_unique<StorageReader>();
+}
+
+StorageStats::StorageStats(FramePublication* publication, std::unique_ptr<StorageSource> reader,
+                           const KernelRoots& roots, Clock uptime, QObject* parent)
+    : QObject(parent)
+    , volumes(empty().volumes, this)
+    , read(empty().read, this)
+    , write(empty().write, this)
+    , bar(empty().bar, this)
+    , backup(empty().backup, this)
+    , destination(empty().destination, this)
+    , bytes(empty().bytes, this)
+    , progress(empty().progress, this)
+    , m_publication(publication)
+    , m_reader(std::move(reader))
+    , m_uptime(uptime ? std::move(uptime) : Clock(&StatsReader::bootTime)) {
+    m_sleep.setSingleShot(true);
+    m_sleep.setTimerType(Qt::PreciseTimer);
+    connect(&m_sleep, &QTimer::timeout, this, [this] { tick(m_sleeping); });
+    m_events = new VolumeEvents(roots, this);
+    connect(m_events, &VolumeEvents::mountsChanged, this,
+            [this] { m_schedule.mountedVolumesChanged(); });
+    connect(m_events, &VolumeEvents::namesChanged, this,
+            [this] { m_schedule.volumeNamesChanged(); });
+}
+
+StorageStats::~StorageStats() = default;
+
+void StorageStats::configure(bool enabled, bool network) {
+    if (enabled == m_schedule.expanded && network == m_network)
+        return;
+    m_network = network;
+    const bool visible = m_schedule.visible;
+    // The detour through not visible resets the schedule, so every job is due again.
+    m_schedule.set(false, enabled);
+    cancel(true);
+    m_schedule.set(visible, enabled);
+    if (m_schedule.active())
+        launch();
+}
+
+void StorageStats::start() {
+    if (m_schedule.visible)
+        return;
+    m_schedule.set(true, m_schedule.expanded);
+    if (m_schedule.active())
+        launch();
+}
+
+void StorageStats::stop(bool clear) {
+    m_schedule.set(false, m_schedule.expanded);
+    cancel(clear);
+}
+
+void StorageStats::shutdown() {
+    stop(true);
+    delete std::exchange(m_events, nullptr);
+}
+
+void StorageStats::apply(const StoragePresentation& presentation) {
+    volumes.assign(presentation.volumes);
+    read.assign(presentation.read);
+    write.assign(presentation.write);
+    bar.assign(presentation.bar);
+    backup.assign(presentation.backup);
+    destination.assign(presentation.destination);
+    bytes.assign(presentation.bytes);
+    progress.assign(presentation.progress);
+}
+
+StoragePresentation StorageStats::displayed() const {
+    StoragePresentation shown;
+    shown.volumes = volumes.value();
+    shown.read = read.value();
+    shown.write = write.value();
+    shown.bar = bar.value();
+    shown.backup = backup.value();
+    shown.destination = destination.value();
+    shown.bytes = bytes.value();
+    shown.progress = progress.value();
+    return shown;
+}
+
+void StorageStats::launch() {
+    const qint64 token = ++m_generation;
+    m_reader->claim(token).then(this, [this, token] { tick(token); });
+}
+
+void StorageStats::cancel(bool clear) {
+    if (m_publication)
+        m_publication->remove(FramePublication::Source::storage);
+    ++m_generation;
+    // A sleeping loop ends now; one waiting for its sample ends when the sample comes.
+    if (m_sleep.isActive()) {
+        m_sleep.stop();
+        m_reader->release(m_sleeping);
+    }
+    if (clear)
+        apply(empty());
+}
+
+void StorageStats::tick(qint64 token) {
+    if (token != m_generation || !m_schedule.active()) {
+        m_reader->release(token);
+        return;
+    }
+    const StorageSchedule::Work work = m_schedule.due(m_uptime());
+    // The reader's executor keeps call order: the list is marked dirty before the refresh below.
+    if (work.testFlag(StorageSchedule::Job::mounts))
+        m_reader->mountsChanged(token);
+    if (work.testFlag(StorageSchedule::Job::names))
+        m_reader->namesChanged(token);
+    // A refresh that comes back after a restart belongs to the old schedule and is dropped.
+    if (work.testFlag(StorageSchedule::Job::space)) {
+        m_reader->refreshSpaces(m_network, token).then(this, [this, token](bool completed) {
+            if (token == m_generation)
+                m_schedule.completedSpace(!completed);
+        });
+    }
+    if (work.testFlag(StorageSchedule::Job::timeMachine)) {
+        m_reader->refreshBackup(token).then(this, [this, token](double interval) {
+            if (token == m_generation)
+                m_schedule.completedBackup(interval);
+        });
+    }
+    m_reader->sample(token).then(
+        this, [this, token](const std::optional<StoragePresentation>& presentation) {
+            sampled(token, presentation);
+        });
+}
+
+void StorageStats::sampled(qint64 token, const std::optional<StoragePresentation>& presentation) {
+    if (token != m_generation || !m_schedule.active()) {
+        m_reader->release(token);
+        return;
+    }
+    if (presentation && m_publication) {
+        m_publication->enqueue(FramePublication::Source::storage,
+                               [self = QPointer<StorageStats>(this), token, value = *presentation] {
+                                   if (self && self->m_generation == token &&
+                                       self->m_schedule.active())
+                                       self->apply(value);
+                               });
+    }
+    m_sleeping = token;
+    m_sleep.start(int(std::ceil(SamplingCadence::delay(wallClockSeconds()) * 1000)));
+}

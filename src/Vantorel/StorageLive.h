@@ -1,0 +1,112 @@
+#pragma once
+
+#include "DisplayValue.h"
+#include "FramePublication.h"
+#include "StorageReader.h"
+#include "StorageSchedule.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class VolumeEvents;
+
+// The volume rows, shown to QML as a list of {id, name, capacity, used}.
+class VolumeRowsValue : public DisplayValue<QList<VolumePresentation>> {
+public:
+    using DisplayValue::DisplayValue;
+    QVariant variant() const override;
+};
+
+// The backup fraction, shown to QML as a number or, when absent, undefined.
+class FractionValue : public DisplayValue<std::optional<double>> {
+public:
+    using DisplayValue::DisplayValue;
+    QVariant variant() const override;
+};
+
+// The Storage module's model: while the panel samples and the module is enabled it runs the
+// storage loop, once a second just after the whole second. The schedule says which jobs are due;
+// space and backup refreshes run beside the loop, the disk sample is awaited and its presentation
+// published under the storage source. Mount and rename events only mark the schedule; the next
+// tick acts on them. Every launch and cancel raises the generation, and whatever an older loop
+// still delivers is dropped. Main thread only.
+class StorageStats : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(DisplayCell* volumes READ volumesCell CONSTANT)
+    Q_PROPERTY(DisplayCell* read READ readCell CONSTANT)
+    Q_PROPERTY(DisplayCell* write READ writeCell CONSTANT)
+    Q_PROPERTY(DisplayCell* bar READ barCell CONSTANT)
+    Q_PROPERTY(DisplayCell* backup READ backupCell CONSTANT)
+    Q_PROPERTY(DisplayCell* destination READ destinationCell CONSTANT)
+    Q_PROPERTY(DisplayCell* bytes READ bytesCell CONSTANT)
+    Q_PROPERTY(DisplayCell* progress READ progressCell CONSTANT)
+
+public:
+    // Seconds on a monotonic clock.
+    using Clock = std::function<double()>;
+
+    // A reader of this machine's volumes, disks and backup tool.
+    static std::unique_ptr<StorageSource> machineReader();
+
+    // `roots` say where the mount and rename events are watched; an empty clock means the
+    // boot-time clock.
+    explicit StorageStats(FramePublication* publication,
+                          std::unique_ptr<StorageSource> reader = machineReader(),
+                          const KernelRoots& roots = {}, Clock uptime = {},
+                          QObject* parent = nullptr);
+    ~StorageStats() override;
+
+    // Enables or disables the module and sets whether network volumes are listed; a change
+    // clears the cells and restarts the loop with every job due.
+    void configure(bool enabled, bool network);
+    // The panel samples: run the loop when the module is enabled.
+    void start();
+    // The panel stops sampling; `clear` puts the empty presentation back at once.
+    void stop(bool clear);
+    // Stops for good and stops watching volume events.
+    void shutdown();
+    // Assigns every cell from `presentation`; unchanged cells notify nobody.
+    void apply(const StoragePresentation& presentation);
+    // What the cells show now.
+    StoragePresentation displayed() const;
+
+    VolumeRowsValue volumes;
+    DisplayValue<QString> read;
+    DisplayValue<QString> write;
+    DisplayValue<QList<double>> bar;
+    DisplayValue<QString> backup;
+    DisplayValue<QString> destination;
+    DisplayValue<QString> bytes;
+    FractionValue progress;
+
+private:
+    void launch();
+    void cancel(bool clear);
+    void tick(qint64 token);
+    void sampled(qint64 token, const std::optional<StoragePresentation>& presentation);
+
+    DisplayCell* volumesCell() { return &volumes; }
+    DisplayCell* readCell() { return &read; }
+    DisplayCell* writeCell() { return &write; }
+    DisplayCell* barCell() { return &bar; }
+    DisplayCell* backupCell() { return &backup; }
+    DisplayCell* destinationCell() { return &destination; }
+    DisplayCell* bytesCell() { return &bytes; }
+    DisplayCell* progressCell() { return &progress; }
+
+    QPointer<FramePublication> m_publication;
+    StorageSchedule m_schedule;
+    const std::unique_ptr<StorageSource> m_reader;
+    const Clock m_uptime;
+    bool m_network = false;
+    qint64 m_generation = 0;
+    // The loop waits here between ticks; `m_sleeping` is the token of the loop that sleeps.
+    QTimer m_sleep;
+    qint64 m_sleeping = 0;
+    VolumeEvents* m_events = nullptr;
+};

@@ -1,0 +1,378 @@
+#include "StorageReader.h"
+
+#include "BoundedCommand.h"
+#include "KernelText.h"
+#include "SerialExecutor.h"
+#include "StatMath.h"
+#include "StatsReader.h"
+#include "StatsSignpost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QUtf8StringView>
+
+#include <cmath>
+
+namespace {
+
+// The probe's answer: one signed decimal number, white space around it allowed.
+std::optional<qint64> startupFree(const std::optional<QByteArray>& output) {
+    if (!output || !QUtf8StringView(*output).isValidUtf8())
+        return std::nullopt;
+    const QByteArray text = output->trimmed();
+    const qsizetype digits = text.startsWith('+') || text.startsWith('-') ? 1 : 0;
+    if (text.size() == digits)
+        return std::nullopt;
+    for (qsizetype i = digits; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+// A bar fraction: capped at 1, in steps of 1/512.
+double stepped(double fraction) {
+    return std::round(std::min(fraction, 1.0) * 512) / 512;
+}
+
+template <class Result> void settle(QPromise<Result>& promise, Result result) {
+    promise.addResult(std::move(result));
+    promise.finish();
+}
+
+} // namespace
+
+StorageReader::StorageReader(StorageReaderSetup setup)
+    : m_setup([&] {
+        if (setup.executable.isEmpty())
+            setup.executable = setup.roots.proc + QStringLiteral("/self/exe");
+        if (!setup.space)
+            setup.space = [](const QString& path) {
+                return VolumeCapacity::space(QFile::encodeName(path));
+            };
+        if (!setup.uptime)
+            setup.uptime = &StatsReader::bootTime;
+        return setup;
+    }())
+    , m_diskstats(m_setup.roots.proc + QStringLiteral("/diskstats")) {
+    m_executor.setMaxThreadCount(1);
+    // Keeps the one thread, so a trace interval that spans a command ends where it began.
+    m_executor.setExpiryTimeout(-1);
+    m_commands.setMaxThreadCount(4);
+    m_commands.setThreadPriority(QThread::LowPriority);
+}
+
+StorageReader::~StorageReader() {
+    {
+        std::lock_guard guard(m_lock);
+        m_closing = true;
+        for (const auto& command : m_running)
+            command->cancel();
+    }
+    // Once closing, the executor starts no command; a finished command posts its answer to the
+    // executor, so it is drained once more after the commands.
+    m_executor.waitForDone();
+    m_commands.waitForDone();
+    m_executor.waitForDone();
+}
+
+QFuture<void> StorageReader::claim(qint64 session) {
+    return SerialExecutor::run(&m_executor, [this, session] {
+        m_session = session;
+        cancelCommands();
+        clearReadings();
+    });
+}
+
+QFuture<void> StorageReader::release(qint64 session) {
+    return SerialExecutor::run(&m_executor, [this, session] {
+        if (!current(session))
+            return;
+        m_session.reset();
+        cancelCommands();
+        clearReadings();
+    });
+}
+
+QFuture<void> StorageReader::mountsChanged(qint64 session) {
+    return SerialExecutor::run(&m_executor, [this, session] {
+        if (!current(session))
+            return;
+        m_dirty = true;
+        m_previous.reset();
+        m_peak.reset();
+        m_disks.invalidate([](const QStringList&) {});
+    });
+}
+
+QFuture<void> StorageReader::namesChanged(qint64 session) {
+    return SerialExecutor::run(&m_executor, [this, session] {
+        if (current(session))
+            m_dirty = true;
+    });
+}
+
+QFuture<bool> StorageReader::refreshSpaces(bool networkVolumes, qint64 session) {
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    QFuture<bool> answer = promise->future();
+    m_executor.start([this, promise, networkVolumes, session] {
+        if (!current(session) || m_spaceBusy)
+            return settle(*promise, false);
+        m_spaceBusy = true;
+        const quint64 interval = StatsSignpost::begin("VolumeSpace");
+        if (m_lastNetworkVolumes != networkVolumes) {
+            m_dirty = true;
+            m_lastNetworkVolumes = networkVolumes;
+        }
+        if (m_dirty) {
+            m_mounted = listVolumes(networkVolumes);
+            m_dirty = false;
+        }
+        m_volumes = spaces();
+        if (!QFileInfo::exists(m_setup.executable)) {
+            StatsSignpost::end("VolumeSpace", interval);
+            m_spaceBusy = false;
+            return settle(*promise, true);
+        }
+        runCommand(m_setup.executable, {QStringLiteral("--startup-capacity")}, probeTimeout,
+                   nullptr, [this, session, interval, promise](const Output& output) {
+                       finishSpaces(session, interval, output, promise);
+                   });
+    });
+    return answer;
+}
+
+void StorageReader::finishSpaces(qint64 session, quint64 interval, const Output& output,
+                                 const std::shared_ptr<QPromise<bool>>& promise) {
+    const bool valid = current(session);
+    if (valid) {
+        m_startupFree = startupFree(output);
+        m_volumes = spaces();
+    }
+    StatsSignpost::end("VolumeSpace", interval);
+    m_spaceBusy = false;
+    settle(*promise, valid);
+}
+
+QFuture<double> StorageReader::refreshBackup(qint64 session) {
+    auto promise = std::make_shared<QPromise<double>>();
+    promise->start();
+    QFuture<double> answer = promise->future();
+    m_executor.start([this, promise, session] {
+        if (!current(session))
+            return settle(*promise, 60.0);
+        if (m_backupBusy)
+            return settle(*promise, 1.0);
+        m_backupBusy = true;
+        const double start = m_setup.uptime();
+        if (start < m_nextDestination)
+            return readBackupStatus(session, promise);
+        runCommand(m_setup.backupTool, {QStringLiteral("destinationinfo"), QStringLiteral("-X")},
+                   toolTimeout, "TMUtil", [this, session, start, promise](const Output& output) {
+                       if (!current(session)) {
+                           m_backupBusy = false;
+                           return settle(*promise, 60.0);
+                       }
+                       m_destinations = output;
+                       m_nextDestination = start + destinationInterval;
+                       readBackupStatus(session, promise);
+                   });
+    });
+    return answer;
+}
+
+void StorageReader::readBackupStatus(qint64 session,
+                                     const std::shared_ptr<QPromise<double>>& promise) {
+    runCommand(m_setup.backupTool, {QStringLiteral("status"), QStringLiteral("-X")}, toolTimeout,
+               "TMUtil", [this, session, promise](const Output& output) {
+                   m_backupBusy = false;
+                   if (!current(session))
+                       return settle(*promise, 60.0);
+                   m_backup = TimeMachineReading::parse(output, m_destinations);
+                   settle(*promise,
+                          m_backup.state == TimeMachineReading::State::running ? 5.0 : 60.0);
+               });
+}
+
+QFuture<std::optional<StoragePresentation>> StorageReader::sample(qint64 session) {
+    return SerialExecutor::run(&m_executor, [this, session] { return sampleNow(session); });
+}
+
+void StorageReader::clearReadings() {
+    m_volumes.clear();
+    m_destinations.reset();
+    m_previous.reset();
+    m_startupFree.reset();
+    m_hasDiskSample = false;
+    m_backup = TimeMachineReading(TimeMachineReading::State::unavailable);
+    m_peak.reset();
+    m_nextDestination = -std::numeric_limits<double>::infinity();
+}
+
+void StorageReader::cancelCommands() {
+    std::lock_guard guard(m_lock);
+    for (const auto& command : m_running)
+        command->cancel();
+}
+
+void StorageReader::runCommand(const QString& program, const QStringList& arguments, double timeout,
+                               const char* signpost, std::function<void(Output)> done) {
+    auto command = std::make_shared<BoundedCommand>();
+    {
+        std::lock_guard guard(m_lock);
+        if (m_closing)
+            return done(std::nullopt);
+        m_running.insert(command);
+    }
+    m_commands.start(
+        [this, command, program, arguments, timeout, signpost, done = std::move(done)] {
+            const auto run = [&] { return command->run(program, arguments, timeout); };
+            Output output = signpost ? StatsSignpost::measure(signpost, run) : run();
+            {
+                std::lock_guard guard(m_lock);
+                m_running.erase(command);
+            }
+            m_executor.start([done, output = std::move(output)] { done(output); });
+        });
+}
+
+QList<ListedVolume> StorageReader::listVolumes(bool network) const {
+    const std::optional<QByteArray> text =
+        KernelFiles::read(m_setup.roots.proc + QStringLiteral("/self/mountinfo"));
+    const std::optional<QList<MountEntry>> mounts = text ? MountTable::parse(*text) : std::nullopt;
+    if (!mounts)
+        return {};
+
+    // Each link under /dev/disk names the device it points at; devices are matched by their
+    // resolved paths, so /dev/mapper names and the kernel's names meet.
+    QHash<QString, VolumeIdentity> identities;
+    const QString disks = m_setup.roots.dev + QStringLiteral("/disk/");
+    for (const bool label : {false, true}) {
+        const QString folder =
+            disks + (label ? QStringLiteral("by-label") : QStringLiteral("by-uuid"));
+        for (const QString& name : KernelFiles::entries(folder).value_or(QStringList())) {
+            const QString device = QFileInfo(folder + QLatin1Char('/') + name).canonicalFilePath();
+            if (device.isEmpty())
+                continue;
+            (label ? identities[device].label : identities[device].uuid) =
+                MountTable::linkText(name);
+        }
+    }
+    const auto identify = [&](const MountEntry& mount) {
+        if (!mount.source.startsWith(QLatin1String("/dev/")))
+            return VolumeIdentity();
+        const QString device = m_setup.roots.dev + mount.source.mid(4);
+        const QString resolved = QFileInfo(device).canonicalFilePath();
+        return identities.value(resolved.isEmpty() ? QDir::cleanPath(device) : resolved);
+    };
+    const std::optional<QByteArray> osRelease =
+        KernelFiles::read(m_setup.etc + QStringLiteral("/os-release"));
+    return MountTable::volumes(*mounts, network, identify,
+                               MountTable::systemName(osRelease.value_or(QByteArray())));
+}
+
+QList<VolumePresentation> StorageReader::spaces() const {
+    // Only paths that are still mount points are measured: statvfs of a path whose volume went
+    // away would report the file system underneath.
+    const std::optional<QByteArray> text =
+        KernelFiles::read(m_setup.roots.proc + QStringLiteral("/self/mountinfo"));
+    QSet<QString> mounted;
+    for (const MountEntry& mount :
+         (text ? MountTable::parse(*text) : std::nullopt).value_or(QList<MountEntry>()))
+        mounted.insert(mount.path);
+    QList<VolumePresentation> rows;
+    for (const ListedVolume& volume : m_mounted) {
+        const std::optional<VolumeSpace> space =
+            mounted.contains(volume.path) ? m_setup.space(volume.path) : std::nullopt;
+        const std::optional<qint64> total =
+            space ? std::optional<qint64>(space->total) : std::nullopt;
+        const std::optional<qint64> free =
+            volume.candidate.startup ? m_startupFree
+                                     : (space ? std::optional<qint64>(space->free) : std::nullopt);
+        rows.append({volume.candidate.id, volume.candidate.name,
+                     StorageFormat::capacity(free, total), StorageFormat::used(free, total)});
+    }
+    return rows;
+}
+
+std::optional<QStringList> StorageReader::wholeDisks() const {
+    const QString block = m_setup.roots.sys + QStringLiteral("/block");
+    QStringList disks;
+    for (const QString& name : KernelFiles::entries(block).value_or(QStringList())) {
+        if (KernelText::countsAsDisk(name))
+            disks.append(name);
+    }
+    if (disks.isEmpty())
+        return std::nullopt;
+    disks.sort();
+    return disks;
+}
+
+std::optional<CounterSample> StorageReader::diskSample(double now) {
+    const std::optional<QStringList> disks = m_disks.value(
+        [this] { return StatsSignpost::measure("DiskResolve", [this] { return wholeDisks(); }); });
+    if (!disks)
+        return std::nullopt;
+    const std::optional<KernelText::DiskTotals> totals =
+        StatsSignpost::measure("DiskActivity", [&]() -> std::optional<KernelText::DiskTotals> {
+            const std::optional<QByteArrayView> text = m_diskstats.read();
+            return text ? KernelText::diskTotals(*text, *disks) : std::nullopt;
+        });
+    if (!totals) {
+        // A disk taken away without a mount change (unmounted first, then unplugged) would
+        // otherwise keep every later sample unavailable: look the disks up again next time.
+        m_disks.invalidate([](const QStringList&) {});
+        return std::nullopt;
+    }
+    return CounterSample{totals->identity, 0, now, totals->bytes};
+}
+
+std::optional<StoragePresentation> StorageReader::sampleNow(qint64 session) {
+    if (!current(session))
+        return std::nullopt;
+    const double now = m_setup.uptime();
+    const std::optional<CounterSample> counters = diskSample(now);
+    const std::optional<ByteRate> rate =
+        counters ? ByteRate::delta(m_previous, *counters) : std::nullopt;
+    const bool initial = !m_hasDiskSample;
+    m_hasDiskSample = true;
+    m_previous = counters;
+    m_peak.append(rate, now);
+
+    StoragePresentation presentation;
+    presentation.volumes = m_volumes;
+    presentation.read = StorageFormat::diskRate(
+        rate ? std::optional<double>(rate->down) : std::nullopt, initial, counters.has_value());
+    presentation.write = StorageFormat::diskRate(
+        rate ? std::optional<double>(rate->up) : std::nullopt, initial, counters.has_value());
+    if (rate) {
+        const double scale = m_peak.scale(now);
+        presentation.bar = {stepped(rate->down / scale), stepped(rate->up / scale)};
+    }
+    switch (m_backup.state) {
+    case TimeMachineReading::State::unavailable:
+        break;
+    case TimeMachineReading::State::notConfigured:
+        presentation.backup = QStringLiteral("Time Machine not set up");
+        break;
+    case TimeMachineReading::State::idle:
+        presentation.backup = QStringLiteral("Idle");
+        break;
+    case TimeMachineReading::State::running:
+        presentation.backup = StorageFormat::backupPhase(m_backup.phase, m_backup.fraction);
+        presentation.progress = m_backup.fraction;
+        if (m_backup.copied && m_backup.total && *m_backup.total != 0)
+            presentation.bytes = StatFormat::bytes(double(*m_backup.copied), false) +
+                                 QStringLiteral(" of ") +
+                                 StatFormat::bytes(double(*m_backup.total), false);
+        break;
+    }
+    presentation.destination = m_backup.destination.value_or(QString());
+    return presentation;
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "KernelFiles.h"
+#include "MountTable.h"
+#include "NetworkPeak.h"
+#include "StorageData.h"
+#include "StorageSchedule.h"
+#include "VolumeCapacity.h"
+
+#include <QFuture>
+#include <QList>
+#include <QPromise>
+#include <QString>
+#include <QThreadPool>
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+
+class BoundedCommand;
+
+// One row of the volume list.
+struct VolumePresentation {
+    QString id;
+    QString name;
+    QString capacity;
+    double used = 0; // 0...1 in steps of 1/512
+
+    bool operator==(const VolumePresentation&) const = default;
+};
+
+// Everything the Storage module shows for one tick; the default is what it shows without
+// readings.
+struct StoragePresentation {
+    QList<VolumePresentation> volumes;
+    QString read = QStringLiteral("—");
+    QString write = QStringLiteral("—");
+    QList<double> bar{0, 0};
+    QString backup = QStringLiteral("Unavailable");
+    QString destination;
+    std::optional<double> progress;
+    QString bytes;
+
+    bool operator==(const StoragePresentation&) const = default;
+};
+
+// What the storage loop asks of its reader. Every call runs on the reader's own executor and
+// answers through the returned future. A call carrying a session other than the reader's
+// current one does nothing and answers with its empty result (false, 60, none).
+class StorageSource {
+public:
+    virtual ~StorageSource() = default;
+    // Hands the reader to the loop with token `session` and clears what earlier loops read.
+    virtual QFuture<void> claim(qint64 session) = 0;
+    // Ends `session` when it is still the reader's, clearing its readings.
+    virtual QFuture<void> release(qint64 session) = 0;
+    // The mounted volumes changed: rebuild the list and start the disk rates afresh.
+    virtual QFuture<void> mountsChanged(qint64 session) = 0;
+    // A volume was renamed: rebuild the list at the next space refresh.
+    virtual QFuture<void> namesChanged(qint64 session) = 0;
+    // True when the refresh completed.
+    virtual QFuture<bool> refreshSpaces(bool networkVolumes, qint64 session) = 0;
+    // Seconds until the next backup refresh is due.
+    virtual QFuture<double> refreshBackup(qint64 session) = 0;
+    virtual QFuture<std::optional<StoragePresentation>> sample(qint64 session) = 0;
+};
+
+// Where the storage reader reads; tests point it at fixtures and fakes.
+struct StorageReaderSetup {
+    KernelRoots roots;
+    // Holds os-release, which names the startup volume when it has no label.
+    QString etc = QStringLiteral("/etc");
+    // Answers "--startup-capacity"; empty means this program (<proc>/self/exe).
+    QString executable;
+    QString backupTool = QStringLiteral("/usr/bin/tmutil");
+    // Free and total bytes of a mount point; empty means statvfs.
+    std::function<std::optional<VolumeSpace>(const QString& path)> space;
+    // Seconds on a monotonic clock; empty means the boot-time clock.
+    std::function<double()> uptime;
+};
+
+// Gathers the Storage module's readings: the mounted volumes with their free space, the disk
+// read and write rates, and the backup state. Its state lives on one serial executor; external
+// commands run on a separate pool while the executor goes on with other calls, so a disk sample
+// never waits for the backup tool.
+class StorageReader : public StorageSource {
+public:
+    static constexpr double diskFloor = 10'000'000;
+    static constexpr double probeTimeout = 3;
+    static constexpr double toolTimeout = 2;
+    static constexpr double destinationInterval = 60;
+
+    explicit StorageReader(StorageReaderSetup setup = {});
+    ~StorageReader() override;
+
+    QFuture<void> claim(qint64 session) override;
+    QFuture<void> release(qint64 session) override;
+    QFuture<void> mountsChanged(qint64 session) override;
+    QFuture<void> namesChanged(qint64 session) override;
+    QFuture<bool> refreshSpaces(bool networkVolumes, qint64 session) override;
+    QFuture<double> refreshBackup(qint64 session) override;
+    QFuture<std::optional<StoragePresentation>> sample(qint64 session) override;
+
+private:
+    using Output = std::optional<QByteArray>;
+
+    // These run on the executor only.
+    bool current(qint64 session) const { return m_session == session; }
+    void clearReadings();
+    void cancelCommands();
+    // Runs `program` on the command pool and hands its output to `done` on the executor.
+    void runCommand(const QString& program, const QStringList& arguments, double timeout,
+                    const char* signpost, std::function<void(Output)> done);
+    void finishSpaces(qint64 session, quint64 interval, const Output& output,
+                      const std::shared_ptr<QPromise<bool>>& promise);
+    void readBackupStatus(qint64 session, const std::shared_ptr<QPromise<double>>& promise);
+    QList<ListedVolume> listVolumes(bool network) const;
+    QList<VolumePresentation> spaces() const;
+    std::optional<QStringList> wholeDisks() const;
+    std::optional<CounterSample> diskSample(double now);
+    std::optional<StoragePresentation> sampleNow(qint64 session);
+
+    const StorageReaderSetup m_setup;
+    QThreadPool m_executor;
+    QThreadPool m_commands;
+    KernelFile m_diskstats;
+
+    // Commands still running, so a new session or the destructor can stop them.
+    std::mutex m_lock;
+    std::set<std::shared_ptr<BoundedCommand>> m_running;
+    bool m_closing = false;
+
+    std::optional<qint64> m_session;
+    bool m_backupBusy = false;
+    bool m_spaceBusy = false;
+    bool m_dirty = true;
+    double m_nextDestination = -std::numeric_limits<double>::infinity();
+    std::optional<qint64> m_startupFree;
+    QList<VolumePresentation> m_volumes;
+    QList<ListedVolume> m_mounted;
+    std::optional<QByteArray> m_destinations;
+    TimeMachineReading m_backup{TimeMachineReading::State::unavailable};
+    MountServiceCache<QStringList> m_disks; // the whole disks whose counters are summed
+    std::optional<CounterSample> m_previous;
+    bool m_hasDiskSample = false;
+    NetworkPeak m_peak{diskFloor};
+    std::optional<bool> m_lastNetworkVolumes;
+};

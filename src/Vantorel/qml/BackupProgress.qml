@@ -1,0 +1,24 @@
+import QtQuick
+import Vantorel
+
+// The backup's fraction as a meter, only while a backup runs.
+MeterView {
+    id: progress
+
+    required property QtObject value
+    property color color
+
+    readonly property var fraction: value.value
+    readonly property bool shown: fraction !== undefined && fraction !== null
+
+    objectName: "backupProgress"
+    visible: shown
+    height: 12
+    // Halves away from zero, in steps of 1/512.
+    fractions: shown ? [Math.sign(fraction) * Math.round(Math.abs(fraction) * 512) / 512] : []
+    colors: [color]
+    Accessible.ignored: !shown
+    Accessible.role: Accessible.ProgressBar
+    Accessible.name: qsTr("Backup progress")
+    Accessible.description: shown ? ViewSupport.percent(fraction) : ""
+}

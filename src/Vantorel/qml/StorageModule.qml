@@ -1,0 +1,68 @@
+import QtQuick
+import Vantorel
+
+// The volumes with their fill meters, the disk read and write rates, and the backup state.
+Column {
+    id: module
+
+    required property QtObject stats
+    property var colors: []
+
+    spacing: 16
+
+    VolumeRows {
+        width: module.width
+        value: module.stats.volumes
+        main: module.colors[0] ?? "transparent"
+    }
+
+    Column {
+        objectName: "diskActivity"
+        width: module.width
+        spacing: 7
+
+        Text {
+            text: qsTr("Read / Write")
+            color: Appearance.text
+            font.pixelSize: 12
+        }
+        RatePair {
+            width: parent.width
+            spacing: parent.spacing
+            leading: module.stats.read
+            trailing: module.stats.write
+            bar: module.stats.bar
+            leadingLabel: qsTr("Read")
+            trailingLabel: qsTr("Write")
+            leadingName: "readRate"
+            trailingName: "writeRate"
+            colors: module.colors
+        }
+    }
+
+    Column {
+        objectName: "backupBlock"
+        width: module.width
+        spacing: 7
+
+        BackupHeading {
+            width: parent.width
+            value: module.stats.backup
+        }
+        BackupProgress {
+            width: parent.width
+            value: module.stats.progress
+            color: module.colors[0] ?? "transparent"
+        }
+        OptionalStorageText {
+            objectName: "backupBytes"
+            width: Math.min(implicitWidth, parent.width)
+            value: module.stats.bytes
+        }
+        OptionalStorageText {
+            objectName: "backupDestination"
+            width: Math.min(implicitWidth, parent.width)
+            value: module.stats.destination
+        }
+    }
+}

@@ -1,0 +1,200 @@
+#pragma once
+
+// A desktop made of plain values for the panel controller's tests: displays, pointer, key grabs,
+// other programs' windows and a clock that only moves when the test moves it.
+
+#include "PanelPlatform.h"
+
+#include <QWindow>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+class FakeDisplays : public DisplaySource {
+    Q_OBJECT
+public:
+    QList<PanelDisplay> list;
+
+    QList<PanelDisplay> displays() const override { return list; }
+    void set(QList<PanelDisplay> displays) {
+        list = std::move(displays);
+        emit changed();
+    }
+};
+
+class FakePointer : public PointerMonitor {
+    Q_OBJECT
+public:
+    QPoint at;
+
+    QPoint position() const override { return at; }
+    void move(QPoint to) {
+        at = to;
+        emit moved(to);
+    }
+    void click(QPoint where) {
+        at = where;
+        emit released(where);
+    }
+};
+
+class FakeKeys : public KeyGrabber {
+    Q_OBJECT
+public:
+    using Combination = std::pair<quint32, quint32>;
+
+    bool connected = true;
+    // Combinations some other program holds.
+    std::set<Combination> heldElsewhere;
+    std::set<Combination> grabbed;
+    QList<QString> calls;
+
+    bool available() const override { return connected; }
+    Grab grab(quint32 keyNumber, quint32 modifiers) override {
+        calls.append(QStringLiteral("grab %1/%2").arg(keyNumber).arg(modifiers));
+        if (!connected)
+            return Grab::failed;
+        if (heldElsewhere.count({keyNumber, modifiers}))
+            return Grab::heldElsewhere;
+        grabbed.insert({keyNumber, modifiers});
+        return Grab::grabbed;
+    }
+    void ungrab(quint32 keyNumber, quint32 modifiers) override {
+        calls.append(QStringLiteral("ungrab %1/%2").arg(keyNumber).arg(modifiers));
+        grabbed.erase({keyNumber, modifiers});
+    }
+    bool holds(quint32 keyNumber, quint32 modifiers) const {
+        return grabbed.count({keyNumber, modifiers}) > 0;
+    }
+    // A key press reaches this program only through a grab.
+    void press(quint32 keyNumber, quint32 modifiers) {
+        if (holds(keyNumber, modifiers))
+            emit pressed(keyNumber, modifiers);
+    }
+};
+
+class FakeWindows : public WindowSystem {
+    Q_OBJECT
+public:
+    std::optional<qint32> active;
+    // Processes that still have windows.
+    std::set<qint32> running;
+    QList<qint32> activations;
+    std::set<QRect, bool (*)(const QRect&, const QRect&)> fullScreen{
+        [](const QRect& a, const QRect& b) {
+            return std::tuple(a.x(), a.y(), a.width(), a.height()) <
+                   std::tuple(b.x(), b.y(), b.width(), b.height());
+        }};
+    std::map<const QWindow*, PanelWindowPolicy::Level> levels;
+    int ordersFront = 0;
+
+    std::optional<qint32> activePid() const override { return active; }
+    void activate(qint32 pid) override {
+        if (!running.count(pid))
+            return;
+        activations.append(pid);
+        focus(pid);
+    }
+    bool isFullScreen(const QRect& displayFrame) const override {
+        return fullScreen.count(displayFrame) > 0;
+    }
+    bool composited() const override { return true; }
+    void applyLevel(QWindow& window, PanelWindowPolicy::Level level) override {
+        levels[&window] = level;
+    }
+    void orderFront(QWindow& window) override {
+        ++ordersFront;
+        window.setVisible(true);
+    }
+    // Another program's window takes the focus.
+    void focus(qint32 pid) {
+        active = pid;
+        emit activated(pid);
+    }
+};
+
+class FakeSleep : public SleepSource {
+    Q_OBJECT
+public:
+    void sleep() { emit sleeping(); }
+    void wake() { emit woke(); }
+};
+
+// Time stands still until advance(); due actions run in time order, including those that other
+// actions scheduled meanwhile.
+class FakeClock : public PanelClock {
+public:
+    struct Entry {
+        qint64 due;
+        quint64 order;
+        std::function<void()> action;
+        bool cancelled = false;
+    };
+
+    class Timer : public PanelTimer {
+    public:
+        explicit Timer(std::shared_ptr<Entry> entry)
+            : m_entry(std::move(entry)) {}
+        ~Timer() override { m_entry->cancelled = true; }
+
+    private:
+        std::shared_ptr<Entry> m_entry;
+    };
+
+    qint64 now = 0;
+
+    std::unique_ptr<PanelTimer> after(std::chrono::milliseconds delay,
+                                      std::function<void()> action) override {
+        auto entry =
+            std::make_shared<Entry>(Entry{now + delay.count(), m_next++, std::move(action)});
+        m_entries.append(entry);
+        return std::make_unique<Timer>(entry);
+    }
+
+    void advance(qint64 milliseconds) {
+        const qint64 end = now + milliseconds;
+        while (true) {
+            m_entries.removeIf([](const auto& entry) { return entry->cancelled; });
+            auto next = std::min_element(
+                m_entries.begin(), m_entries.end(), [](const auto& a, const auto& b) {
+                    return std::pair(a->due, a->order) < std::pair(b->due, b->order);
+                });
+            if (next == m_entries.end() || (*next)->due > end)
+                break;
+            std::shared_ptr<Entry> entry = *next;
+            m_entries.erase(next);
+            now = std::max(now, entry->due);
+            entry->cancelled = true;
+            entry->action();
+        }
+        now = end;
+    }
+
+    int pending() const {
+        return int(std::count_if(m_entries.begin(), m_entries.end(),
+                                 [](const auto& entry) { return !entry->cancelled; }));
+    }
+
+private:
+    QList<std::shared_ptr<Entry>> m_entries;
+    quint64 m_next = 0;
+};
+
+// The fakes together, with the platform that hands them to the delegate or controller.
+struct FakePanelPlatform {
+    FakeDisplays* displays = new FakeDisplays;
+    FakePointer* pointer = new FakePointer;
+    FakeKeys* keys = new FakeKeys;
+    FakeWindows* windows = new FakeWindows;
+    FakeSleep* sleep = new FakeSleep;
+    FakeClock* clock = new FakeClock;
+
+    // Ownership moves to the platform; the raw pointers stay usable as long as it lives.
+    PanelPlatform platform() {
+        return PanelPlatform{
+            std::unique_ptr<DisplaySource>(displays), std::unique_ptr<PointerMonitor>(pointer),
+            std::unique_ptr<KeyGrabber>(keys),        std::unique_ptr<WindowSystem>(windows),
+            std::unique_ptr<SleepSource>(sleep),      std::unique_ptr<PanelClock>(clock)};
+    }
+};

@@ -1,0 +1,478 @@
+#include "FakePanelPlatform.h"
+#include "PanelController.h"
+#include "PanelModel.h"
+#include "PanelWindow.h"
+#include "UserDefaults.h"
+#include "ViewTesting.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QtQml/QQmlExtensionPlugin>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(VantorelPlugin)
+
+namespace {
+
+constexpr quint32 ctrlAlt = BarShortcut::control | BarShortcut::option;
+constexpr qint64 opening = 350; // slide 200 + content fade 150
+constexpr qint64 closing = 350;
+
+const PanelDisplay left{QStringLiteral("left"), QStringLiteral("Left"), QRect(0, 0, 1920, 1080),
+                        QRect(0, 0, 1920, 1080)};
+const PanelDisplay right{QStringLiteral("right"), QStringLiteral("Right"),
+                         QRect(1920, 0, 1920, 1080), QRect(1920, 30, 1920, 1050)};
+
+qint32 ownPid() {
+    return qint32(QCoreApplication::applicationPid());
+}
+
+// A controller on fake displays, pointer, keys and clock, with its own settings file.
+struct Desk {
+    QTemporaryDir folder;
+    FakePanelPlatform fakes;
+    PanelPlatform platform = fakes.platform();
+    UserDefaults defaults{QStringLiteral("studio.hushwell.vantorel"), folder.path()};
+    PanelModel model{defaults, LoginItem(folder.path(), QStringLiteral("/usr/bin/vantorel"))};
+    std::unique_ptr<PanelController> controller;
+    std::unique_ptr<HotKey> hotKey;
+
+    explicit Desk(bool alwaysOnTop = true) {
+        fakes.displays->list = {left, right};
+        fakes.pointer->at = QPoint(600, 500);
+        model.setAlwaysOnTop(alwaysOnTop);
+        controller = std::make_unique<PanelController>(model, defaults, platform);
+        hotKey = HotKey::make(*platform.keys, defaults, [this] { controller->toggle(); });
+    }
+
+    void advance(qint64 milliseconds) { fakes.clock->advance(milliseconds); }
+    void shortcut() { fakes.keys->press(1, ctrlAlt); }
+    void move(QPoint to) { fakes.pointer->move(to); }
+    // Opened by the shortcut with the pointer at `at`, through to the end of the opening.
+    void open(QPoint at = QPoint(100, 500)) {
+        fakes.pointer->at = at;
+        shortcut();
+        advance(opening);
+    }
+    QRect geometry() const {
+        return controller->window() ? controller->window()->geometry() : QRect();
+    }
+};
+
+} // namespace
+
+class PanelControllerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ViewTesting::fixAppearance(); }
+    void init() { ViewTesting::fixAppearance(); }
+
+    void shortcutOpensOnTheDisplayUnderThePointer_data() {
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QRect>("frame");
+        // Without a panel along the top the column starts 8 below the display's top.
+        QTest::newRow("left") << QPoint(600, 500) << "left" << QRect(8, 8, 280, 1064);
+        // A panel 30 high along the top: the column starts right under it.
+        QTest::newRow("right") << QPoint(2500, 500) << "right" << QRect(1928, 30, 280, 1042);
+    }
+    void shortcutOpensOnTheDisplayUnderThePointer() {
+        QFETCH(QPoint, pointer);
+        QFETCH(QString, display);
+        QFETCH(QRect, frame);
+        Desk desk;
+        desk.fakes.pointer->at = pointer;
+        desk.shortcut();
+        QVERIFY(desk.controller->visible());
+        QVERIFY(desk.controller->animating());
+        QVERIFY(desk.controller->expansion().isSummoned);
+        QCOMPARE(desk.controller->screen()->key, display);
+        QCOMPARE(desk.geometry(), QRect(frame.topLeft(), QSize(40, 24)));
+        QVERIFY(desk.controller->window()->isVisible());
+        QVERIFY(desk.controller->window()->content());
+        QCOMPARE(desk.fakes.windows->levels[desk.controller->window()],
+                 PanelWindowPolicy::Level::popUpMenu);
+        QVERIFY(!desk.model.contentVisible());
+
+        desk.advance(opening);
+        QVERIFY(!desk.controller->animating());
+        QCOMPARE(desk.geometry(), frame);
+        QCOMPARE(desk.controller->window()->content()->size(), QSizeF(frame.size()));
+        QVERIFY(desk.model.contentVisible());
+        QVERIFY(desk.model.sampling());
+
+        desk.shortcut();
+        QVERIFY(!desk.controller->visible());
+        QVERIFY(!desk.model.sampling());
+        desk.advance(closing);
+        QVERIFY(!desk.controller->window());
+        QVERIFY(!desk.controller->animating());
+        QVERIFY(!desk.model.modulesMounted());
+    }
+
+    void cornerPause_data() {
+        QTest::addColumn<qint64>("pause");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("0.2 s") << qint64(200) << false;
+        QTest::newRow("0.3 s") << qint64(300) << true;
+    }
+    void cornerPause() {
+        QFETCH(qint64, pause);
+        QFETCH(bool, opens);
+        Desk desk;
+        desk.move(QPoint(2, 10));
+        desk.advance(pause);
+        QCOMPARE(desk.controller->visible(), opens);
+        if (opens) {
+            QVERIFY(!desk.controller->expansion().isSummoned);
+            QCOMPARE(desk.controller->screen()->key, QStringLiteral("left"));
+        }
+        desk.move(QPoint(900, 500));
+        desk.advance(1000);
+        QVERIFY(!desk.controller->visible());
+    }
+
+    void movingInsideTheCornerKeepsTheDwell() {
+        Desk desk;
+        desk.move(QPoint(1, 5));
+        desk.advance(200);
+        desk.move(QPoint(4, 30));
+        desk.advance(100);
+        QVERIFY(desk.controller->visible());
+    }
+
+    void crossingToAnotherDisplaysCornerRestartsTheDwell() {
+        Desk desk;
+        desk.move(QPoint(1, 5));
+        desk.advance(200);
+        desk.move(QPoint(1921, 5));
+        desk.advance(100);
+        QVERIFY(!desk.controller->visible());
+        desk.advance(200);
+        QVERIFY(desk.controller->visible());
+        QCOMPARE(desk.controller->screen()->key, QStringLiteral("right"));
+    }
+
+    void noDwellWhileClosing() {
+        Desk desk;
+        desk.open();
+        desk.shortcut();
+        desk.move(QPoint(1, 5));
+        desk.advance(closing + 400);
+        QVERIFY(!desk.controller->visible());
+    }
+
+    void leavingAndReturningWithinTheDelayKeepsThePanel() {
+        Desk desk;
+        desk.open();
+        desk.move(QPoint(1000, 500));
+        desk.advance(200);
+        desk.move(QPoint(100, 500));
+        desk.advance(500);
+        QVERIFY(desk.controller->visible());
+
+        desk.move(QPoint(1000, 500));
+        desk.advance(299);
+        QVERIFY(desk.controller->visible());
+        desk.advance(1);
+        QVERIFY(!desk.controller->visible());
+        desk.advance(closing);
+        QVERIFY(!desk.controller->window());
+    }
+
+    void theDisplaysCornerHoldsThePanel() {
+        Desk desk;
+        desk.move(QPoint(1, 5));
+        desk.advance(300 + opening);
+        // The corner lies above the column's top edge, outside its frame.
+        desk.move(QPoint(2, 3));
+        desk.advance(1000);
+        QVERIFY(desk.controller->visible());
+    }
+
+    void pinnedStaysAndEscapeStillCloses() {
+        Desk desk;
+        desk.open();
+        desk.controller->togglePin();
+        QVERIFY(desk.model.pinned());
+        QCOMPARE(desk.defaults.value("keepsOpen"), QJsonValue(true));
+        desk.move(QPoint(1000, 500));
+        desk.advance(5000);
+        QVERIFY(desk.controller->visible());
+
+        desk.move(QPoint(100, 500));
+        desk.fakes.keys->press(53, 0);
+        QVERIFY(!desk.controller->visible());
+        desk.advance(closing);
+        desk.open();
+        QVERIFY(desk.controller->expansion().keepsOpen);
+    }
+
+    void escapeIsArmedOnlyOverThePanel() {
+        Desk desk;
+        desk.open(QPoint(100, 500));
+        QVERIFY(desk.fakes.keys->holds(53, 0));
+        desk.move(QPoint(1000, 500));
+        QVERIFY(!desk.fakes.keys->holds(53, 0));
+        desk.move(QPoint(120, 500));
+        QVERIFY(desk.fakes.keys->holds(53, 0));
+
+        desk.model.setRecording(true);
+        desk.fakes.keys->press(53, 0);
+        QVERIFY(desk.controller->visible());
+        desk.model.setRecording(false);
+        desk.fakes.keys->press(53, 0);
+        QVERIFY(!desk.controller->visible());
+        QVERIFY(!desk.fakes.keys->holds(53, 0));
+    }
+
+    void shortcutWhileClosingReopensFromTheSeed_data() {
+        QTest::addColumn<qint64>("into");
+        QTest::newRow("content fading") << qint64(100);
+        QTest::newRow("window shrinking") << qint64(250);
+    }
+    void shortcutWhileClosingReopensFromTheSeed() {
+        QFETCH(qint64, into);
+        Desk desk;
+        desk.open(QPoint(600, 500));
+        desk.shortcut();
+        desk.advance(into);
+        QVERIFY(desk.controller->animating());
+        PanelWindow* window = desk.controller->window();
+        QVERIFY(window);
+
+        desk.shortcut();
+        QVERIFY(desk.controller->visible());
+        QCOMPARE(desk.controller->window(), window);
+        QCOMPARE(desk.geometry(), QRect(8, 8, 40, 24));
+        desk.advance(opening);
+        QCOMPARE(desk.geometry(), QRect(8, 8, 280, 1064));
+        QVERIFY(desk.model.sampling());
+        QVERIFY(desk.model.modulesMounted());
+        desk.advance(2000);
+        QVERIFY(desk.controller->window());
+    }
+
+    void reducedMotionFadesTheWindowInPlace() {
+        ViewTesting::fixAppearance({.reduceMotion = true});
+        Desk desk;
+        desk.shortcut();
+        QCOMPARE(desk.geometry(), QRect(8, 8, 280, 1064));
+        QCOMPARE(desk.controller->window()->opacity(), 0.0);
+        desk.advance(150);
+        QCOMPARE(desk.controller->window()->opacity(), 1.0);
+        desk.advance(150);
+        QVERIFY(desk.model.sampling());
+        desk.shortcut();
+        desk.advance(closing - 50);
+        QVERIFY(!desk.controller->window());
+    }
+
+    void settingsSuppressTheLeaveTimerAndEscape() {
+        Desk desk;
+        desk.open();
+        desk.controller->settingsOpened();
+        QCOMPARE(desk.fakes.windows->levels[desk.controller->window()],
+                 PanelWindowPolicy::Level::normal);
+        QVERIFY(!desk.fakes.keys->holds(53, 0));
+        desk.move(QPoint(1000, 500));
+        desk.advance(2000);
+        QVERIFY(desk.controller->visible());
+
+        desk.controller->settingsClosed();
+        QCOMPARE(desk.fakes.windows->levels[desk.controller->window()],
+                 PanelWindowPolicy::Level::popUpMenu);
+        desk.advance(300);
+        QVERIFY(!desk.controller->visible());
+    }
+
+    void summonRelay_data() {
+        QTest::addColumn<qint32>("pid");
+        QTest::addColumn<bool>("shows");
+        QTest::newRow("another process") << ownPid() + 1 << false;
+        QTest::newRow("whichever owns") << 0 << true;
+        QTest::newRow("this process") << ownPid() << true;
+    }
+    void summonRelay() {
+        QFETCH(qint32, pid);
+        QFETCH(bool, shows);
+        Desk desk;
+        desk.controller->summoned(pid);
+        QCOMPARE(desk.controller->visible(), shows);
+        if (shows) {
+            const int fronts = desk.fakes.windows->ordersFront;
+            desk.controller->summoned(pid);
+            QVERIFY(desk.controller->visible());
+            QCOMPARE(desk.fakes.windows->ordersFront, fronts + 1);
+        }
+    }
+
+    void focusGoesBackToThePreviousApplication_data() {
+        QTest::addColumn<bool>("switchesMeanwhile");
+        QTest::newRow("stays") << false;
+        QTest::newRow("switches to a third application") << true;
+    }
+    void focusGoesBackToThePreviousApplication() {
+        QFETCH(bool, switchesMeanwhile);
+        Desk desk(false);
+        desk.fakes.windows->running = {4242, 5555};
+        desk.fakes.windows->active = 4242;
+        desk.open();
+        QCOMPARE(desk.fakes.windows->levels[desk.controller->window()],
+                 PanelWindowPolicy::Level::normal);
+        desk.controller->activateFromPanelClick();
+        desk.fakes.windows->focus(ownPid());
+        if (switchesMeanwhile) {
+            desk.fakes.windows->focus(5555);
+            desk.fakes.windows->focus(ownPid());
+        }
+        desk.shortcut();
+        desk.advance(closing);
+        QCOMPARE(desk.fakes.windows->activations,
+                 switchesMeanwhile ? QList<qint32>() : QList<qint32>{4242});
+    }
+
+    void outsideClick_data() {
+        QTest::addColumn<bool>("alwaysOnTop");
+        QTest::addColumn<bool>("fullScreen");
+        QTest::addColumn<QPoint>("click");
+        QTest::addColumn<bool>("hides");
+        QTest::newRow("full-screen space") << false << true << QPoint(1000, 500) << true;
+        QTest::newRow("inside the panel") << false << true << QPoint(100, 500) << false;
+        QTest::newRow("ordinary space") << false << false << QPoint(1000, 500) << false;
+        QTest::newRow("always on top") << true << true << QPoint(1000, 500) << false;
+    }
+    void outsideClick() {
+        QFETCH(bool, alwaysOnTop);
+        QFETCH(bool, fullScreen);
+        QFETCH(QPoint, click);
+        QFETCH(bool, hides);
+        Desk desk(alwaysOnTop);
+        if (fullScreen)
+            desk.fakes.windows->fullScreen.insert(left.frame);
+        desk.controller->togglePin();
+        desk.open();
+        desk.fakes.pointer->click(click);
+        QVERIFY(desk.controller->visible());
+        QCoreApplication::processEvents();
+        QCOMPARE(!desk.controller->visible(), hides);
+    }
+
+    void alwaysOnTopChangesTheLevelAtOnce() {
+        Desk desk;
+        desk.open();
+        desk.model.setAlwaysOnTop(false);
+        desk.controller->applyWindowMode();
+        QCOMPARE(desk.fakes.windows->levels[desk.controller->window()],
+                 PanelWindowPolicy::Level::normal);
+        QVERIFY(!desk.controller->window()->policy.alwaysOnTop);
+    }
+
+    void displayRemovedHidesThePanel() {
+        Desk desk;
+        desk.open(QPoint(2500, 500));
+        desk.fakes.displays->set({left});
+        QVERIFY(!desk.controller->visible());
+        QVERIFY(!desk.controller->window());
+    }
+
+    void displayRearrangedMovesThePanelAtOnce() {
+        Desk desk;
+        desk.fakes.pointer->at = QPoint(2500, 500);
+        desk.shortcut();
+        desk.advance(100);
+        PanelDisplay moved = right;
+        moved.frame.moveTo(1920, 0);
+        moved.visibleFrame = moved.frame;
+        moved.frame.setHeight(900);
+        moved.visibleFrame.setHeight(900);
+        desk.fakes.displays->set({left, moved});
+        QVERIFY(desk.controller->visible());
+        QVERIFY(!desk.controller->animating());
+        QCOMPARE(desk.geometry(), QRect(1928, 8, 280, 884));
+        QVERIFY(desk.model.contentVisible());
+        QVERIFY(desk.model.sampling());
+        desk.advance(1000);
+        QCOMPARE(desk.geometry(), QRect(1928, 8, 280, 884));
+    }
+
+    void widthDragIsClampedAndStored() {
+        Desk desk;
+        desk.open();
+        desk.controller->resize(-100, false);
+        QCOMPARE(desk.geometry(), QRect(8, 8, 220, 1064));
+        desk.controller->resize(40, true);
+        QCOMPARE(desk.geometry(), QRect(8, 8, 320, 1064));
+        QCOMPARE(desk.defaults.value("panelWidth"), QJsonValue(320));
+        desk.controller->resize(10, true);
+        QCOMPARE(desk.geometry(), QRect(8, 8, 330, 1064));
+    }
+
+    void heightDragKeepsTheTopAndIsRememberedPerDisplay() {
+        Desk desk;
+        desk.open();
+        desk.controller->resizeHeight(-400, true);
+        QCOMPARE(desk.geometry(), QRect(8, 8, 280, 664));
+        desk.shortcut();
+        desk.advance(closing);
+        desk.open(QPoint(2500, 500));
+        QCOMPARE(desk.geometry(), QRect(1928, 30, 280, 1042));
+        desk.shortcut();
+        desk.advance(closing);
+        desk.open(QPoint(100, 500));
+        QCOMPARE(desk.geometry(), QRect(8, 8, 280, 664));
+        desk.controller->resetHeight();
+        QCOMPARE(desk.geometry(), QRect(8, 8, 280, 1064));
+    }
+
+    void aDragHoldsThePanelOpen() {
+        Desk desk;
+        desk.open();
+        desk.controller->resize(30, false);
+        desk.move(QPoint(1000, 500));
+        desk.advance(1000);
+        QVERIFY(desk.controller->visible());
+        desk.controller->resize(30, true);
+        desk.advance(300);
+        QVERIFY(!desk.controller->visible());
+    }
+
+    void layoutChangeResizesTheOpenPanel() {
+        Desk desk;
+        desk.open();
+        desk.controller->changeLayout(PanelLayout::horizontal);
+        QCOMPARE(desk.model.layout(), PanelLayout::horizontal);
+        QCOMPARE(desk.geometry(), QRect(8, 8, 1904, 320));
+        desk.shortcut();
+        desk.advance(closing);
+        desk.open();
+        QCOMPARE(desk.geometry(), QRect(8, 8, 1904, 320));
+    }
+
+    void hotKeyActsOnlyForTheCurrentShortcut() {
+        Desk desk;
+        QVERIFY(desk.hotKey->registered());
+        const auto other = *BarShortcut::make(40, BarShortcut::control | BarShortcut::shift);
+        QVERIFY(desk.hotKey->replace(other));
+        QVERIFY(!desk.fakes.keys->holds(1, ctrlAlt));
+        // A press of the old combination still queued arrives after the switch.
+        emit desk.fakes.keys->pressed(1, ctrlAlt);
+        QVERIFY(!desk.controller->visible());
+        desk.fakes.keys->press(40, BarShortcut::control | BarShortcut::shift);
+        QVERIFY(desk.controller->visible());
+    }
+
+    void hotKeyKeepsTheOldShortcutWhenTheNewOneIsTaken() {
+        Desk desk;
+        desk.fakes.keys->heldElsewhere.insert({40, BarShortcut::command});
+        QVERIFY(!desk.hotKey->replace(*BarShortcut::make(40, BarShortcut::command)));
+        QVERIFY(desk.fakes.keys->holds(1, ctrlAlt));
+        QCOMPARE(desk.hotKey->shortcut(), BarShortcut::standard());
+    }
+};
+
+QTEST_MAIN(PanelControllerTest)
+#include "moc_FakePanelPlatform.cpp"
+#include "tst_panelcontroller.moc"

@@ -1,0 +1,420 @@
+#include "LiveStats.h"
+#include "PanelModel.h"
+#include "StorageLive.h"
+#include "UserDefaults.h"
+
+#include <QDir>
+#include <QPromise>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <deque>
+#include <sys/mount.h>
+
+namespace {
+
+const QString fixtures = QStringLiteral(VANTOREL_FIXTURES "/storage");
+const KernelRoots fixtureRoots{fixtures + "/proc", fixtures + "/sys", fixtures + "/dev"};
+
+// What the loop asked of its reader, in order.
+struct Call {
+    QString name;
+    qint64 session = 0;
+    bool network = false;
+};
+
+// A reader whose samples answer at once and whose refreshes answer at once or when the test
+// resolves them.
+class FakeStorage : public StorageSource {
+public:
+    QList<Call> calls;
+    StoragePresentation answer;
+    bool holdRefreshes = false;
+    std::deque<QPromise<bool>> spaces;
+    std::deque<QPromise<double>> backups;
+
+    QFuture<void> claim(qint64 session) override { return note("claim", session); }
+    QFuture<void> release(qint64 session) override { return note("release", session); }
+    QFuture<void> mountsChanged(qint64 session) override { return note("mounts", session); }
+    QFuture<void> namesChanged(qint64 session) override { return note("names", session); }
+    QFuture<bool> refreshSpaces(bool networkVolumes, qint64 session) override {
+        calls.append({"space", session, networkVolumes});
+        if (!holdRefreshes)
+            return QtFuture::makeReadyFuture(true);
+        spaces.emplace_back();
+        spaces.back().start();
+        return spaces.back().future();
+    }
+    QFuture<double> refreshBackup(qint64 session) override {
+        calls.append({"backup", session});
+        if (!holdRefreshes)
+            return QtFuture::makeReadyFuture(60.0);
+        backups.emplace_back();
+        backups.back().start();
+        return backups.back().future();
+    }
+    QFuture<std::optional<StoragePresentation>> sample(qint64 session) override {
+        calls.append({"sample", session});
+        return QtFuture::makeReadyFuture(std::optional<StoragePresentation>(answer));
+    }
+
+    // The calls named `name`, as "name session" texts.
+    QStringList named(const QString& name) const {
+        QStringList found;
+        for (const Call& call : calls) {
+            if (call.name == name)
+                found.append(QStringLiteral("%1 %2").arg(name).arg(call.session));
+        }
+        return found;
+    }
+    int count(const QString& name) const { return int(named(name).size()); }
+
+private:
+    QFuture<void> note(const char* name, qint64 session) {
+        calls.append({name, session});
+        return QtFuture::makeReadyFuture();
+    }
+};
+
+// A statistics reader that never has a tick: only the storage model publishes.
+class SilentSource : public StatsSource {
+public:
+    QFuture<void> begin(bool, bool) override { return QtFuture::makeReadyFuture(); }
+    QFuture<std::optional<PreparedStats>> prepared() override {
+        return QtFuture::makeReadyFuture(std::optional<PreparedStats>());
+    }
+    QFuture<void> stop() override { return QtFuture::makeReadyFuture(); }
+};
+
+template <class Result> void resolve(std::deque<QPromise<Result>>& pending, Result result) {
+    QPromise<Result> promise = std::move(pending.front());
+    pending.pop_front();
+    promise.addResult(result);
+    promise.finish();
+}
+
+StoragePresentation busy() {
+    StoragePresentation value;
+    value.volumes = {{"root", "Debian GNU/Linux", "60 GB free of 250 GB", 0.75}};
+    value.read = "1.2 MB/s";
+    value.write = "0 KB/s";
+    value.bar = {0.125, 0};
+    value.backup = "Idle";
+    value.destination = "Archive";
+    return value;
+}
+
+// A storage model over a fake reader and clock, publishing the way the panel model does.
+struct Model {
+    explicit Model(const KernelRoots& roots = fixtureRoots) {
+        auto owned = std::make_unique<FakeStorage>();
+        reader = owned.get();
+        reader->answer = busy();
+        stats = std::make_unique<StorageStats>(&publication, std::move(owned), roots,
+                                               [this] { return clock; });
+    }
+
+    int batches = 0;
+    FramePublication publication{[this](const QList<FramePublication::Update>& updates) {
+        ++batches;
+        for (const auto& update : updates)
+            update();
+    }};
+    double clock = 500;
+    FakeStorage* reader = nullptr;
+    std::unique_ptr<StorageStats> stats;
+};
+
+// Waits through `ticks` more samples of the running loop.
+bool ticks(Model& model, int ticks) {
+    const int target = model.reader->count("sample") + ticks;
+    return QTest::qWaitFor([&] { return model.reader->count("sample") >= target; }, 3000 * ticks);
+}
+
+} // namespace
+
+class StorageLiveTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstTickRunsEveryJob();
+    void configureOnlyOnChange();
+    void disablingClearsAndStops();
+    void stopKeepsOrClears();
+    void staleCompletionsKeepTheNewJobsBusy();
+    void backupIntervalFromTheReader();
+    void mountEventsRelist();
+    void mountedVolumeIsListed();
+    void renameEventsRelist();
+    void liveStatsHooks();
+    void panelModelStep();
+};
+
+void StorageLiveTest::firstTickRunsEveryJob() {
+    Model model;
+    QCOMPARE(model.stats->displayed(), StoragePresentation());
+    model.stats->start();
+    QVERIFY(ticks(model, 1));
+    // The next whole second may come within milliseconds: look at the first tick's calls only.
+    QStringList order;
+    for (const Call& call : model.reader->calls.first(5)) {
+        order.append(call.name);
+        QCOMPARE(call.session, 1);
+    }
+    QCOMPARE(order, (QStringList{"claim", "mounts", "space", "backup", "sample"}));
+    QTRY_COMPARE(model.stats->displayed(), busy());
+
+    // Later ticks only sample: free space is due again after 30 s, the backup after 60.
+    QVERIFY(ticks(model, 1));
+    QCOMPARE(model.reader->count("space"), 1);
+    QCOMPARE(model.reader->count("backup"), 1);
+    model.clock += 30;
+    QVERIFY(ticks(model, 1));
+    QCOMPARE(model.reader->count("space"), 2);
+    QCOMPARE(model.reader->count("backup"), 1);
+}
+
+void StorageLiveTest::configureOnlyOnChange() {
+    Model model;
+    model.stats->start();
+    QVERIFY(ticks(model, 1));
+    model.stats->configure(true, false);
+    QCOMPARE(model.reader->count("claim"), 1);
+    QTRY_COMPARE(model.stats->displayed(), busy());
+
+    // Only the network flag changes: the cells clear and a new loop lists again with it.
+    model.stats->configure(true, true);
+    QCOMPARE(model.stats->displayed(), StoragePresentation());
+    QCOMPARE(model.reader->named("release"), QStringList{"release 1"});
+    QTRY_COMPARE(model.reader->named("claim"), (QStringList{"claim 1", "claim 3"}));
+    QVERIFY(ticks(model, 1));
+    QCOMPARE(model.reader->named("space"), (QStringList{"space 1", "space 3"}));
+    QVERIFY(model.reader->calls.last().session == 3);
+    QVERIFY(std::any_of(model.reader->calls.cbegin(), model.reader->calls.cend(),
+                        [](const Call& call) { return call.name == "space" && call.network; }));
+}
+
+void StorageLiveTest::disablingClearsAndStops() {
+    Model model;
+    model.stats->start();
+    QVERIFY(ticks(model, 1));
+    QTRY_COMPARE(model.stats->displayed(), busy());
+    model.stats->configure(false, false);
+    QCOMPARE(model.stats->displayed(), StoragePresentation());
+    const int samples = model.reader->count("sample");
+    QTest::qWait(1500);
+    QCOMPARE(model.reader->count("sample"), samples);
+    QCOMPARE(model.reader->named("release"), QStringList{"release 1"});
+    QCOMPARE(model.stats->displayed(), StoragePresentation());
+
+    // Enabling it again while the panel still samples starts a loop at once.
+    model.stats->configure(true, false);
+    QVERIFY(ticks(model, 1));
+    QCOMPARE(model.reader->named("claim").size(), 2);
+}
+
+void StorageLiveTest::stopKeepsOrClears() {
+    Model model;
+    model.stats->start();
+    QVERIFY(ticks(model, 1));
+    QTRY_COMPARE(model.stats->displayed(), busy());
+    model.stats->stop(false);
+    QCOMPARE(model.stats->displayed(), busy());
+    const int samples = model.reader->count("sample");
+    QTest::qWait(1500);
+    QCOMPARE(model.reader->count("sample"), samples);
+
+    // A sample enqueued before the stop never lands.
+    model.stats->start();
+    QVERIFY(ticks(model, 1));
+    model.reader->answer.read = "9 MB/s";
+    QVERIFY(ticks(model, 1));
+    model.stats->stop(true);
+    QCOMPARE(model.stats->displayed(), StoragePresentation());
+    QTest::qWait(100);
+    QCOMPARE(model.stats->displayed(), StoragePresentation());
+}
+
+// A refresh that comes back after the loop was restarted belongs to the old schedule: it must
+// not mark the new loop's refresh as done, or a second one would start while the first is out.
+void StorageLiveTest::staleCompletionsKeepTheNewJobsBusy() {
+    Model model;
+    model.reader->holdRefreshes = true;
+    model.stats->start();
+    QVERIFY(ticks(model, 1));
+    model.stats->configure(true, true);
+    QVERIFY(ticks(model, 1));
+    QCOMPARE(model.reader->named("space"), (QStringList{"space 1", "space 3"}));
+    QCOMPARE(model.reader->named("backup"), (QStringList{"backup 1", "backup 3"}));
+
+    // The old loop's answers: its refresh failed (retry at once), its backup is due in 1 s.
+    resolve(model.reader->spaces, false);
+    resolve(model.reader->backups, 1.0);
+    QVERIFY(ticks(model, 2));
+    QCOMPARE(model.reader->count("space"), 2);
+    QCOMPARE(model.reader->count("backup"), 2);
+
+    // The new loop's own answers do count.
+    resolve(model.reader->spaces, false);
+    resolve(model.reader->backups, 1.0);
+    model.clock += 1;
+    QVERIFY(ticks(model, 2));
+    QCOMPARE(model.reader->named("space"), (QStringList{"space 1", "space 3", "space 3"}));
+    QCOMPARE(model.reader->named("backup"), (QStringList{"backup 1", "backup 3", "backup 3"}));
+}
+
+void StorageLiveTest::backupIntervalFromTheReader() {
+    Model model;
+    model.reader->holdRefreshes = true;
+    model.stats->start();
+    QVERIFY(ticks(model, 1));
+    // A running backup: the next refresh is due 5 s after this one was issued.
+    model.clock += 2;
+    resolve(model.reader->backups, 5.0);
+    QVERIFY(ticks(model, 1));
+    QCOMPARE(model.reader->count("backup"), 1);
+    model.clock += 3;
+    QVERIFY(ticks(model, 1));
+    QCOMPARE(model.reader->count("backup"), 2);
+}
+
+// A tmpfs mounted and unmounted for real: the kernel's mount table event makes the next tick
+// run the mounts-changed step and a space refresh.
+void StorageLiveTest::mountEventsRelist() {
+    QTemporaryDir dir;
+    Model model(KernelRoots{});
+    model.stats->start();
+    QVERIFY(ticks(model, 1));
+    QCOMPARE(model.reader->count("mounts"), 1);
+    QCOMPARE(model.reader->count("space"), 1);
+    if (::mount("vantorel-test", dir.path().toLocal8Bit().constData(), "tmpfs", 0, "size=1m") != 0)
+        QSKIP("mounting a tmpfs is not permitted here");
+    QTRY_COMPARE_WITH_TIMEOUT(model.reader->count("mounts"), 2, 3000);
+    QCOMPARE(model.reader->count("space"), 2);
+    QVERIFY(::umount(dir.path().toLocal8Bit().constData()) == 0);
+    QTRY_COMPARE_WITH_TIMEOUT(model.reader->count("mounts"), 3, 3000);
+    QCOMPARE(model.reader->count("space"), 3);
+    QCOMPARE(model.reader->named("mounts").last(), "mounts 1");
+}
+
+// End to end on this machine: a bind mount (listed, unlike a tmpfs) appears in the published
+// volume list at the tick after the mount and leaves it after the unmount.
+void StorageLiveTest::mountedVolumeIsListed() {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("vantorel-bind");
+    QVERIFY(QDir().mkpath(target));
+    FramePublication publication([](const QList<FramePublication::Update>& updates) {
+        for (const auto& update : updates)
+            update();
+    });
+    StorageReaderSetup setup;
+    setup.executable = dir.filePath("no-probe");
+    StorageStats stats(&publication, std::make_unique<StorageReader>(setup));
+    const auto listed = [&] {
+        for (const VolumePresentation& volume : stats.volumes.value()) {
+            if (volume.id == target)
+                return true;
+        }
+        return false;
+    };
+    stats.start();
+    QTRY_VERIFY(!stats.volumes.value().isEmpty());
+    QCOMPARE(stats.volumes.value().first().capacity, "Unavailable");
+    QVERIFY(!listed());
+    if (::mount(dir.path().toLocal8Bit().constData(), target.toLocal8Bit().constData(), nullptr,
+                MS_BIND, nullptr) != 0)
+        QSKIP("bind mounts are not permitted here");
+    QTRY_VERIFY_WITH_TIMEOUT(listed(), 3000);
+    QCOMPARE(stats.volumes.value().last().name, "vantorel-bind");
+    QVERIFY(::umount(target.toLocal8Bit().constData()) == 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!listed(), 3000);
+    // The rates never show a number formed across the change.
+    QVERIFY(stats.read.value() == "0 KB/s" || stats.read.value().endsWith("/s"));
+}
+
+// udev rewrites the label links when a volume is renamed; the next tick lists names again.
+void StorageLiveTest::renameEventsRelist() {
+    QTemporaryDir dev;
+    QVERIFY(QDir().mkpath(dev.filePath("disk/by-label")));
+    Model model(KernelRoots{fixtures + "/proc", fixtures + "/sys", dev.path()});
+    model.stats->start();
+    QVERIFY(ticks(model, 1));
+    QCOMPARE(model.reader->count("names"), 0);
+    QVERIFY(QFile::link("../../vdb1", dev.filePath("disk/by-label/Photos")));
+    QTRY_COMPARE_WITH_TIMEOUT(model.reader->count("names"), 1, 3000);
+    QCOMPARE(model.reader->count("space"), 2);
+    QCOMPARE(model.reader->count("mounts"), 1);
+
+    // After shutdown the model shows nothing and no longer watches.
+    QTRY_COMPARE(model.stats->displayed(), busy());
+    model.stats->shutdown();
+    QCOMPARE(model.stats->displayed(), StoragePresentation());
+    QVERIFY(QFile::link("../../vdc1", dev.filePath("disk/by-label/Music")));
+    QTest::qWait(200);
+    model.stats->start();
+    QVERIFY(ticks(model, 2));
+    QCOMPARE(model.reader->count("names"), 1);
+}
+
+// The live sampler starts, stops and resets the storage model with the system statistics.
+void StorageLiveTest::liveStatsHooks() {
+    FramePublication publication([](const QList<FramePublication::Update>& updates) {
+        for (const auto& update : updates)
+            update();
+    });
+    auto owned = std::make_unique<FakeStorage>();
+    FakeStorage* reader = owned.get();
+    reader->answer = busy();
+    LiveStats live(
+        &publication, [] { return std::make_unique<SilentSource>(); }, std::move(owned));
+    live.start();
+    QTRY_COMPARE(live.storage()->displayed(), busy());
+    live.stop(false);
+    QCOMPARE(live.storage()->displayed(), busy());
+    QCOMPARE(reader->named("release"), QStringList{"release 1"});
+    live.resetDisplays();
+    QCOMPARE(live.storage()->displayed(), StoragePresentation());
+
+    live.start();
+    QTRY_COMPARE(live.storage()->displayed(), busy());
+    QCOMPARE(reader->named("claim"), (QStringList{"claim 1", "claim 3"}));
+    live.stop(true);
+    QCOMPARE(live.storage()->displayed(), StoragePresentation());
+}
+
+// The panel model enables the module from the module list and passes the network setting on,
+// here with this machine's own reader.
+void StorageLiveTest::panelModelStep() {
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+    UserDefaults defaults("studio.hushwell.vantorel", dir.path());
+    PanelModel model(defaults, LoginItem(dir.filePath("autostart"), "/bin/true"),
+                     [] { return std::make_unique<SilentSource>(); });
+    StorageStats* storage = model.storageStats();
+    model.stats().start();
+    model.setSampling(true);
+    model.configureSampling();
+    QTRY_VERIFY_WITH_TIMEOUT(!storage->volumes.value().isEmpty(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(storage->read.value() != "—", 3000);
+
+    model.setHidden("storage", true);
+    QCOMPARE(storage->displayed(), StoragePresentation());
+    QTest::qWait(1500);
+    QCOMPARE(storage->displayed(), StoragePresentation());
+
+    model.setHidden("storage", false);
+    QTRY_VERIFY_WITH_TIMEOUT(!storage->volumes.value().isEmpty(), 3000);
+    // A network setting change restarts the loop: cleared, then listed again.
+    model.setShowNetworkVolumes(true);
+    QCOMPARE(storage->volumes.value(), QList<VolumePresentation>());
+    QTRY_VERIFY_WITH_TIMEOUT(!storage->volumes.value().isEmpty(), 3000);
+
+    // Closing the panel keeps what is shown.
+    model.stopSampling();
+    const StoragePresentation shown = storage->displayed();
+    QTest::qWait(1200);
+    QCOMPARE(storage->displayed(), shown);
+}
+
+QTEST_GUILESS_MAIN(StorageLiveTest)
+#include "tst_storagelive.moc"

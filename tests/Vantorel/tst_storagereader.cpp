@@ -1,0 +1,477 @@
+#include "StorageReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString fixtures = QStringLiteral(VANTOREL_FIXTURES "/storage");
+const QString plists = QStringLiteral(VANTOREL_FIXTURES "/tmutil");
+
+const QString rootId = QStringLiteral("3f1c9a52-7d4e-4b0a-9e21-5c8d7f6a1b30");
+const QString dataId = QStringLiteral("8b2e4d61-1a3c-4f5e-b7d9-0c2a4e6f8a91");
+const QString vaultId = QStringLiteral("c4d5e6f7-0a1b-4c2d-8e3f-405162738495");
+
+// Sizes the fake statvfs reports; the root's free space comes from the probe instead.
+const QMap<QString, VolumeSpace> sizes{
+    {"/", {1'000'000'000, 250'000'000'000}},
+    {"/mnt/Data Disk", {1'500'000'000'000, 2'000'000'000'000}},
+    {"/srv/vault", {10'000'000'000, 40'000'000'000}},
+    {"/srv/nas", {3'000'000'000'000, 4'000'000'000'000}},
+};
+
+template <class T> T await(QFuture<T> future) {
+    future.waitForFinished();
+    return future.result();
+}
+
+void await(QFuture<void> future) {
+    future.waitForFinished();
+}
+
+bool write(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One /proc/diskstats row with the given sectors read and written.
+QByteArray diskRow(int major, int minor, const char* name, quint64 read, quint64 written) {
+    return QStringLiteral("%1 %2 %3 100 0 %4 50 80 0 %5 60 0 70 110 0 0 0 0 0 0\n")
+        .arg(major, 4)
+        .arg(minor, 7)
+        .arg(QLatin1String(name))
+        .arg(read)
+        .arg(written)
+        .toLatin1();
+}
+
+// A reader over the fixture tree with a fake clock, statvfs, probe and backup tool.
+struct Harness {
+    QTemporaryDir dir;
+    double clock = 1000;
+    StorageReaderSetup setup;
+
+    Harness() {
+        setup.roots = {fixtures + "/proc", fixtures + "/sys", fixtures + "/dev"};
+        setup.etc = fixtures + "/etc";
+        setup.executable = script("probe", "echo 60000000000");
+        setup.backupTool = dir.filePath("no-such-tool");
+        setup.space = [](const QString& path) -> std::optional<VolumeSpace> {
+            if (!sizes.contains(path))
+                return std::nullopt;
+            return sizes.value(path);
+        };
+        setup.uptime = [this] { return clock; };
+    }
+
+    QString script(const QString& name, const QByteArray& body) {
+        const QString path = dir.filePath(name);
+        write(path, "#!/bin/sh\n" + body + "\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
+    // A private proc root whose mount table and disk counters the test rewrites.
+    QString ownProc() {
+        const QString proc = dir.filePath("proc");
+        QDir().mkpath(proc + "/self");
+        write(proc + "/self/mountinfo", contents(fixtures + "/proc/self/mountinfo"));
+        write(proc + "/diskstats", contents(fixtures + "/proc/diskstats"));
+        setup.roots.proc = proc;
+        return proc;
+    }
+
+    // A backup tool that logs each run and answers with the named fixture files.
+    void backupTool(const QString& status, const QString& destinations,
+                    const QByteArray& statusDelay = "") {
+        setup.backupTool =
+            script("tmutil", QStringLiteral("echo \"$1\" >> '%1'\n"
+                                            "case \"$1\" in\n"
+                                            "destinationinfo) cat '%2' ;;\n"
+                                            "status) %3 cat '%4' ;;\n"
+                                            "esac")
+                                 .arg(dir.filePath("runs"), plists + "/" + destinations,
+                                      QString::fromLatin1(statusDelay), plists + "/" + status)
+                                 .toUtf8());
+    }
+
+    QStringList runs() const {
+        return QString::fromLatin1(contents(dir.filePath("runs"))).split('\n', Qt::SkipEmptyParts);
+    }
+};
+
+} // namespace
+
+class StorageReaderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void volumeList_data();
+    void volumeList();
+    void systemNameFallback();
+    void startupProbe_data();
+    void startupProbe();
+    void sampleWhileProbing();
+    void diskRates();
+    void mountChangeNeverSpikes();
+    void noDiskCounters();
+    void unpluggedDiskIsLookedUpAgain();
+    void staleSessions();
+    void backupRunning();
+    void backupIdleAndNotSetUp_data();
+    void backupIdleAndNotSetUp();
+    void backupBusy();
+    void backupToolMissing();
+    void machineStartupVolume();
+};
+
+void StorageReaderTest::volumeList_data() {
+    QTest::addColumn<bool>("network");
+    QTest::addColumn<QList<VolumePresentation>>("expected");
+    const QList<VolumePresentation> local{
+        {rootId, "Fixture OS", "60 GB free of 250 GB", 389.0 / 512},
+        {dataId, "Data Disk", "1,500 GB free of 2,000 GB", 0.25},
+        {vaultId, "Vault", "10 GB free of 40 GB", 0.75},
+    };
+    QTest::newRow("local volumes") << false << local;
+    QList<VolumePresentation> all = local;
+    all.append({"/srv/nas", "nas", "3,000 GB free of 4,000 GB", 0.25});
+    QTest::newRow("with network volumes") << true << all;
+}
+
+void StorageReaderTest::volumeList() {
+    QFETCH(bool, network);
+    QFETCH(QList<VolumePresentation>, expected);
+    Harness harness;
+    StorageReader reader(harness.setup);
+    await(reader.claim(1));
+    QVERIFY(await(reader.refreshSpaces(network, 1)));
+    const std::optional<StoragePresentation> shown = await(reader.sample(1));
+    QVERIFY(shown);
+    QCOMPARE(shown->volumes, expected);
+
+    // Turning network volumes on or off rebuilds the list at the next refresh.
+    QVERIFY(await(reader.refreshSpaces(!network, 1)));
+    QCOMPARE(await(reader.sample(1))->volumes.size(), 3 + (network ? 0 : 1));
+}
+
+void StorageReaderTest::systemNameFallback() {
+    Harness harness;
+    harness.setup.etc = harness.dir.filePath("etc-without-os-release");
+    StorageReader reader(harness.setup);
+    await(reader.claim(1));
+    QVERIFY(await(reader.refreshSpaces(false, 1)));
+    const QList<VolumePresentation> volumes = await(reader.sample(1))->volumes;
+    QCOMPARE(volumes.value(0).id, rootId);
+    QCOMPARE(volumes.value(0).name, "Linux");
+}
+
+void StorageReaderTest::startupProbe_data() {
+    QTest::addColumn<QByteArray>("probe");
+    QTest::addColumn<QString>("capacity");
+    QTest::addColumn<double>("used");
+    QTest::newRow("number") << QByteArray("echo 60000000000") << "60 GB free of 250 GB"
+                            << 389.0 / 512;
+    QTest::newRow("sign and white space")
+        << QByteArray("printf '  +125000000000 \\n\\n'") << "125 GB free of 250 GB" << 0.5;
+    QTest::newRow("negative") << QByteArray("echo -5") << "Unavailable" << 0.0;
+    QTest::newRow("not a number") << QByteArray("echo 12GB") << "Unavailable" << 0.0;
+    QTest::newRow("nothing") << QByteArray("true") << "Unavailable" << 0.0;
+    QTest::newRow("invalid UTF-8") << QByteArray("printf '1\\377'") << "Unavailable" << 0.0;
+    QTest::newRow("too large") << QByteArray("echo 99999999999999999999") << "Unavailable" << 0.0;
+    QTest::newRow("failure") << QByteArray("echo 60000000000; exit 1") << "Unavailable" << 0.0;
+    QTest::newRow("no such program") << QByteArray() << "Unavailable" << 0.0;
+}
+
+void StorageReaderTest::startupProbe() {
+    QFETCH(QByteArray, probe);
+    QFETCH(QString, capacity);
+    QFETCH(double, used);
+    Harness harness;
+    harness.setup.executable =
+        probe.isEmpty() ? harness.dir.filePath("missing") : harness.script("probe", probe);
+    StorageReader reader(harness.setup);
+    await(reader.claim(1));
+    QVERIFY(await(reader.refreshSpaces(false, 1)));
+    const VolumePresentation root = await(reader.sample(1))->volumes.value(0);
+    QCOMPARE(root.id, rootId);
+    QCOMPARE(root.capacity, capacity);
+    QCOMPARE(root.used, used);
+}
+
+// The reader goes on sampling while the probe runs; the startup volume shows "Unavailable"
+// until the probe has answered.
+void StorageReaderTest::sampleWhileProbing() {
+    Harness harness;
+    const QString gate = harness.dir.filePath("gate");
+    harness.setup.executable = harness.script(
+        "probe", QStringLiteral("while [ ! -e '%1' ]; do sleep 0.02; done; echo 60000000000")
+                     .arg(gate)
+                     .toUtf8());
+    StorageReader reader(harness.setup);
+    await(reader.claim(1));
+    QFuture<bool> refresh = reader.refreshSpaces(false, 1);
+    QList<VolumePresentation> volumes;
+    QTRY_VERIFY((volumes = await(reader.sample(1))->volumes).size() == 3);
+    QCOMPARE(volumes[0].capacity, "Unavailable");
+    QCOMPARE(volumes[1].capacity, "1,500 GB free of 2,000 GB");
+    // A second refresh while the first is still out does nothing.
+    QVERIFY(!await(reader.refreshSpaces(false, 1)));
+    QVERIFY(!refresh.isFinished());
+    write(gate, "");
+    QVERIFY(await(refresh));
+    QCOMPARE(await(reader.sample(1))->volumes[0].capacity, "60 GB free of 250 GB");
+}
+
+void StorageReaderTest::diskRates() {
+    Harness harness;
+    const QString proc = harness.ownProc();
+    const auto counters = [&](quint64 vdaRead, quint64 vdaWritten, quint64 vdbRead) {
+        // Partitions, loop, zram and device-mapper rows would count bytes twice or not at all.
+        write(proc + "/diskstats", diskRow(254, 0, "vda", vdaRead, vdaWritten) +
+                                       diskRow(254, 1, "vda1", 9'000'000, 9'000'000) +
+                                       diskRow(254, 16, "vdb", vdbRead, 0) +
+                                       diskRow(7, 0, "loop0", 9'000'000, 0) +
+                                       diskRow(252, 0, "zram0", 9'000'000, 0) +
+                                       diskRow(253, 0, "dm-0", 9'000'000, 9'000'000));
+    };
+    StorageReader reader(harness.setup);
+    await(reader.claim(1));
+    counters(1'000'000, 2'000'000, 500'000);
+    std::optional<StoragePresentation> shown = await(reader.sample(1));
+    QCOMPARE(shown->read, "—");
+    QCOMPARE(shown->write, "—");
+    QCOMPARE(shown->bar, (QList<double>{0, 0}));
+
+    // 10,000 sectors read in one second: 5.12 MB/s, about half the 10 MB/s floor of the bar.
+    harness.clock += 1;
+    counters(1'006'000, 2'000'000, 504'000);
+    shown = await(reader.sample(1));
+    QCOMPARE(shown->read, "5.1 MB/s");
+    QCOMPARE(shown->write, "0 KB/s");
+    QCOMPARE(shown->bar, (QList<double>{262.0 / 512, 0}));
+
+    // Above the floor, the busiest second of the minute is the full bar.
+    harness.clock += 1;
+    counters(1'006'000, 2'040'000, 504'000);
+    shown = await(reader.sample(1));
+    QCOMPARE(shown->read, "0 KB/s");
+    QCOMPARE(shown->write, "20.5 MB/s");
+    QCOMPARE(shown->bar, (QList<double>{0, 1}));
+
+    // A gap of more than five seconds gives no rate.
+    harness.clock += 6;
+    counters(1'106'000, 2'040'000, 504'000);
+    shown = await(reader.sample(1));
+    QCOMPARE(shown->read, "0 KB/s");
+    QCOMPARE(shown->bar, (QList<double>{0, 0}));
+}
+
+// After a mount event the first sample starts the rates afresh: the bytes moved meanwhile never
+// show as one huge second.
+void StorageReaderTest::mountChangeNeverSpikes() {
+    Harness harness;
+    const QString proc = harness.ownProc();
+    const auto counters = [&](quint64 read) {
+        write(proc + "/diskstats", diskRow(254, 0, "vda", read, 0) + diskRow(254, 16, "vdb", 0, 0));
+    };
+    StorageReader reader(harness.setup);
+    await(reader.claim(1));
+    QVERIFY(await(reader.refreshSpaces(false, 1)));
+    counters(0);
+    await(reader.sample(1));
+    harness.clock += 1;
+    counters(2000);
+    QCOMPARE(await(reader.sample(1))->read, "1.0 MB/s");
+
+    write(proc + "/self/mountinfo",
+          contents(fixtures + "/proc/self/mountinfo") +
+              "50 28 254:65 / /mnt/usb rw,relatime - exfat /dev/vde1 rw\n");
+    await(reader.mountsChanged(1));
+    harness.clock += 1;
+    counters(200'000'000);
+    std::optional<StoragePresentation> shown = await(reader.sample(1));
+    QCOMPARE(shown->read, "0 KB/s");
+    QCOMPARE(shown->bar, (QList<double>{0, 0}));
+    harness.clock += 1;
+    counters(200'002'000);
+    QCOMPARE(await(reader.sample(1))->read, "1.0 MB/s");
+
+    // The next space refresh lists the new volume.
+    QVERIFY(await(reader.refreshSpaces(false, 1)));
+    QStringList names;
+    const QList<VolumePresentation> volumes = await(reader.sample(1))->volumes;
+    for (const VolumePresentation& volume : volumes)
+        names.append(volume.name);
+    QCOMPARE(names, (QStringList{"Fixture OS", "Data Disk", "Vault", "usb"}));
+}
+
+void StorageReaderTest::noDiskCounters() {
+    Harness harness;
+    harness.setup.roots.sys = harness.dir.filePath("empty-sys");
+    StorageReader reader(harness.setup);
+    await(reader.claim(1));
+    QCOMPARE(await(reader.sample(1))->read, "—");
+    harness.clock += 1;
+    const std::optional<StoragePresentation> shown = await(reader.sample(1));
+    QCOMPARE(shown->read, "Unavailable");
+    QCOMPARE(shown->write, "Unavailable");
+    QCOMPARE(shown->bar, (QList<double>{0, 0}));
+}
+
+// A disk unplugged after its volume was unmounted leaves no mount event behind; the disks are
+// looked up again rather than staying unavailable.
+void StorageReaderTest::unpluggedDiskIsLookedUpAgain() {
+    Harness harness;
+    const QString proc = harness.ownProc();
+    const QString sys = harness.dir.filePath("sys");
+    QDir().mkpath(sys + "/block/vda");
+    QDir().mkpath(sys + "/block/vdb");
+    harness.setup.roots.sys = sys;
+    StorageReader reader(harness.setup);
+    await(reader.claim(1));
+    write(proc + "/diskstats", diskRow(254, 0, "vda", 0, 0) + diskRow(254, 16, "vdb", 0, 0));
+    await(reader.sample(1));
+    QDir(sys + "/block/vdb").removeRecursively();
+    write(proc + "/diskstats", diskRow(254, 0, "vda", 2000, 0));
+    harness.clock += 1;
+    QCOMPARE(await(reader.sample(1))->read, "Unavailable");
+    harness.clock += 1;
+    QCOMPARE(await(reader.sample(1))->read, "0 KB/s");
+    harness.clock += 1;
+    write(proc + "/diskstats", diskRow(254, 0, "vda", 4000, 0));
+    QCOMPARE(await(reader.sample(1))->read, "1.0 MB/s");
+}
+
+// Calls of a session the reader no longer serves do nothing and answer empty.
+void StorageReaderTest::staleSessions() {
+    Harness harness;
+    harness.backupTool("status-idle.plist", "destinations-two.plist");
+    StorageReader reader(harness.setup);
+    QVERIFY(!await(reader.sample(1)));
+    await(reader.claim(1));
+    QVERIFY(await(reader.refreshSpaces(false, 1)));
+    QCOMPARE(await(reader.refreshBackup(1)), 60.0);
+    QCOMPARE(await(reader.sample(1))->backup, "Idle");
+
+    await(reader.claim(2));
+    QVERIFY(!await(reader.sample(1)));
+    QVERIFY(!await(reader.refreshSpaces(false, 1)));
+    QCOMPARE(await(reader.refreshBackup(1)), 60.0);
+    await(reader.mountsChanged(1));
+    await(reader.release(1));
+    // The new session starts from nothing, and an old release leaves it alone.
+    const std::optional<StoragePresentation> fresh = await(reader.sample(2));
+    QVERIFY(fresh);
+    QCOMPARE(fresh->volumes, QList<VolumePresentation>());
+    QCOMPARE(fresh->read, "—");
+    QCOMPARE(fresh->backup, "Unavailable");
+    QCOMPARE(harness.runs(), (QStringList{"destinationinfo", "status"}));
+
+    await(reader.release(2));
+    QVERIFY(!await(reader.sample(2)));
+}
+
+void StorageReaderTest::backupRunning() {
+    Harness harness;
+    harness.backupTool("status-copying.plist", "destinations-two.plist");
+    StorageReader reader(harness.setup);
+    await(reader.claim(1));
+    QCOMPARE(await(reader.refreshBackup(1)), 5.0);
+    const std::optional<StoragePresentation> shown = await(reader.sample(1));
+    QCOMPARE(shown->backup, "Backing up · 60%");
+    QCOMPARE(shown->progress, 0.6);
+    QCOMPARE(shown->bytes, "7.3 GB of 14.7 GB");
+    QCOMPARE(shown->destination, "Office NAS");
+    QCOMPARE(harness.runs(), (QStringList{"destinationinfo", "status"}));
+
+    // The destinations are read again only after a minute.
+    harness.clock += 5;
+    QCOMPARE(await(reader.refreshBackup(1)), 5.0);
+    QCOMPARE(harness.runs(), (QStringList{"destinationinfo", "status", "status"}));
+    harness.clock += 55;
+    QCOMPARE(await(reader.refreshBackup(1)), 5.0);
+    QCOMPARE(harness.runs(),
+             (QStringList{"destinationinfo", "status", "status", "destinationinfo", "status"}));
+}
+
+void StorageReaderTest::backupIdleAndNotSetUp_data() {
+    QTest::addColumn<QString>("destinations");
+    QTest::addColumn<QString>("backup");
+    QTest::addColumn<QString>("destination");
+    QTest::newRow("idle") << "destinations-two.plist"
+                          << "Idle"
+                          << "Archive";
+    QTest::newRow("not set up") << "destinations-empty.plist"
+                                << "Time Machine not set up"
+                                << "";
+}
+
+void StorageReaderTest::backupIdleAndNotSetUp() {
+    QFETCH(QString, destinations);
+    QFETCH(QString, backup);
+    QFETCH(QString, destination);
+    Harness harness;
+    harness.backupTool("status-idle.plist", destinations);
+    StorageReader reader(harness.setup);
+    await(reader.claim(1));
+    QCOMPARE(await(reader.refreshBackup(1)), 60.0);
+    const std::optional<StoragePresentation> shown = await(reader.sample(1));
+    QCOMPARE(shown->backup, backup);
+    QCOMPARE(shown->destination, destination);
+    QCOMPARE(shown->progress, std::nullopt);
+    QCOMPARE(shown->bytes, "");
+}
+
+void StorageReaderTest::backupBusy() {
+    Harness harness;
+    harness.backupTool("status-idle.plist", "destinations-two.plist", "sleep 0.5;");
+    StorageReader reader(harness.setup);
+    await(reader.claim(1));
+    QFuture<double> first = reader.refreshBackup(1);
+    QCOMPARE(await(reader.refreshBackup(1)), 1.0);
+    QCOMPARE(await(first), 60.0);
+    QCOMPARE(harness.runs(), (QStringList{"destinationinfo", "status"}));
+}
+
+// Without the backup tool (as on Linux) the run fails and the state reads "Unavailable".
+void StorageReaderTest::backupToolMissing() {
+    Harness harness;
+    StorageReader reader(harness.setup);
+    await(reader.claim(1));
+    QCOMPARE(await(reader.refreshBackup(1)), 60.0);
+    const std::optional<StoragePresentation> shown = await(reader.sample(1));
+    QCOMPARE(shown->backup, "Unavailable");
+    QCOMPARE(shown->destination, "");
+}
+
+// This machine's own tables: "/" is listed first, with the free space statvfs reports, measured
+// by the vantorel program's own probe.
+void StorageReaderTest::machineStartupVolume() {
+    const QString program = QStringLiteral(VANTOREL_BIN_DIR "/vantorel");
+    if (!QFile::exists(program))
+        QSKIP("the vantorel program is not built");
+    StorageReaderSetup setup;
+    setup.executable = program;
+    StorageReader reader(setup);
+    await(reader.claim(1));
+    QVERIFY(await(reader.refreshSpaces(false, 1)));
+    const QList<VolumePresentation> volumes = await(reader.sample(1))->volumes;
+    QVERIFY(!volumes.isEmpty());
+    const std::optional<VolumeSpace> root = VolumeCapacity::space("/");
+    QVERIFY(root);
+    QCOMPARE(volumes[0].capacity, StorageFormat::capacity(root->free, root->total));
+}
+
+QTEST_GUILESS_MAIN(StorageReaderTest)
+#include "tst_storagereader.moc"

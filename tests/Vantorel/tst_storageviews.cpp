@@ -1,0 +1,269 @@
+#include "ViewTesting.h"
+
+#include "PanelModel.h"
+#include "QuietStorage.h"
+#include "StorageLive.h"
+#include "UserDefaults.h"
+
+#include <QQmlProperty>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VantorelPlugin)
+
+using namespace ViewTesting;
+
+namespace {
+
+const QVariantList palette{"red", "green", "blue"};
+
+QVariant attached(QQuickItem* item, const char* name) {
+    return QQmlProperty(item, QString::fromLatin1(name), qmlContext(item)).read();
+}
+
+QList<double> widths(QQuickItem* meter) {
+    QList<double> found;
+    for (QQuickItem* segment : items(meter, "segment"))
+        found.append(segment->width());
+    return found;
+}
+
+bool shown(QQuickItem* root, const QString& name) {
+    QQuickItem* found = item(root, name);
+    return found && found->isVisible();
+}
+
+QString text(QQuickItem* root, const QString& name) {
+    QQuickItem* found = item(root, name);
+    return found ? found->property("text").toString() : QStringLiteral("<missing>");
+}
+
+} // namespace
+
+class StorageViewsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void backupBlock_data();
+    void backupBlock();
+    void progressMeter();
+    void volumeRows();
+    void longNameMovesCapacityDown();
+    void ratesBeforeTheFirstSample();
+    void shownInThePanel();
+
+private:
+    std::unique_ptr<QQuickItem> module(double width);
+
+    QQmlEngine m_engine;
+    FramePublication m_publication{[](const QList<FramePublication::Update>&) {}};
+    std::unique_ptr<StorageStats> m_stats;
+    QQuickWindow m_window;
+};
+
+void StorageViewsTest::initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    fixAppearance();
+}
+
+void StorageViewsTest::init() {
+    m_stats = std::make_unique<StorageStats>(&m_publication, std::make_unique<QuietStorage>());
+}
+
+void StorageViewsTest::cleanup() {
+    m_stats.reset();
+}
+
+std::unique_ptr<QQuickItem> StorageViewsTest::module(double width) {
+    auto view = create(m_engine, "StorageModule {}",
+                       {{"stats", QVariant::fromValue<QObject*>(m_stats.get())},
+                        {"colors", palette},
+                        {"width", width}});
+    if (view) {
+        // Positioners lay out when the window polishes.
+        view->setParentItem(m_window.contentItem());
+        m_window.show();
+    }
+    return view;
+}
+
+void StorageViewsTest::backupBlock_data() {
+    QTest::addColumn<QString>("backup");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("bytes");
+    QTest::addColumn<std::optional<double>>("progress");
+    QTest::addColumn<QStringList>("visible");
+    QTest::newRow("not set up") << "Time Machine not set up"
+                                << ""
+                                << "" << std::optional<double>() << QStringList{"backupNote"};
+    QTest::newRow("idle") << "Idle"
+                          << "Archive"
+                          << "" << std::optional<double>()
+                          << QStringList{"backupLabel", "backupStatus", "backupDestination"};
+    QTest::newRow("unavailable") << "Unavailable"
+                                 << ""
+                                 << "" << std::optional<double>()
+                                 << QStringList{"backupLabel", "backupStatus"};
+    QTest::newRow("running") << "Backing up · 60%"
+                             << "Office NAS"
+                             << "7.3 GB of 14.7 GB" << std::optional<double>(0.6)
+                             << QStringList{"backupLabel", "backupStatus", "backupProgress",
+                                            "backupBytes", "backupDestination"};
+}
+
+void StorageViewsTest::backupBlock() {
+    QFETCH(QString, backup);
+    QFETCH(QString, destination);
+    QFETCH(QString, bytes);
+    QFETCH(std::optional<double>, progress);
+    QFETCH(QStringList, visible);
+    StoragePresentation presentation;
+    presentation.backup = backup;
+    presentation.destination = destination;
+    presentation.bytes = bytes;
+    presentation.progress = progress;
+    m_stats->apply(presentation);
+    auto view = module(260);
+    QVERIFY(view);
+    QStringList found;
+    for (const char* name : {"backupNote", "backupLabel", "backupStatus", "backupProgress",
+                             "backupBytes", "backupDestination"}) {
+        if (shown(view.get(), name))
+            found.append(name);
+    }
+    QCOMPARE(found, visible);
+    if (visible.contains("backupNote"))
+        QCOMPARE(text(view.get(), "backupNote"), backup);
+    else
+        QCOMPARE(text(view.get(), "backupStatus"), backup);
+    if (!destination.isEmpty())
+        QCOMPARE(text(view.get(), "backupDestination"), destination);
+    if (!bytes.isEmpty())
+        QCOMPARE(text(view.get(), "backupBytes"), bytes);
+
+    // Hidden lines take no room: the block ends right after its last shown line.
+    QQuickItem* block = item(view.get(), "backupBlock");
+    QQuickItem* last =
+        item(view.get(), visible.last() == "backupStatus" ? "backupLabel" : visible.last());
+    if (last->parentItem() != block)
+        last = last->parentItem();
+    QTRY_COMPARE(block->implicitHeight(), last->y() + last->height());
+}
+
+void StorageViewsTest::progressMeter() {
+    auto meter = create(m_engine, "BackupProgress { width: 512; color: 'red' }",
+                        {{"value", QVariant::fromValue<QObject*>(&m_stats->progress)}});
+    QVERIFY(meter);
+    QVERIFY(!meter->isVisible());
+    QVERIFY(attached(meter.get(), "Accessible.ignored").toBool());
+    m_stats->progress.assign(0.6);
+    QVERIFY(meter->isVisible());
+    // 0.6 of 512 steps is 307.2: the meter shows 307 of them.
+    QCOMPARE(widths(meter.get()), QList<double>{307});
+    QCOMPARE(attached(meter.get(), "Accessible.name").toString(), "Backup progress");
+    QCOMPARE(attached(meter.get(), "Accessible.description").toString(), "60%");
+    QVERIFY(!attached(meter.get(), "Accessible.ignored").toBool());
+    m_stats->progress.assign(std::nullopt);
+    QVERIFY(!meter->isVisible());
+}
+
+void StorageViewsTest::volumeRows() {
+    auto view = module(300);
+    QVERIFY(view);
+    QCOMPARE(items(view.get(), "volumeRow").size(), 0);
+    StoragePresentation presentation;
+    presentation.volumes = {{"root", "Debian GNU/Linux", "60 GB free of 250 GB", 0.75},
+                            {"/srv/nas", "nas", "Unavailable", 0}};
+    m_stats->apply(presentation);
+    const QList<QQuickItem*> rows = items(view.get(), "volumeRow");
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(text(rows[0], "volumeName"), "Debian GNU/Linux");
+    QCOMPARE(text(rows[0], "volumeCapacity"), "60 GB free of 250 GB");
+    QQuickItem* meter = item(rows[0], "volumeMeter");
+    QCOMPARE(meter->height(), 12.0);
+    QCOMPARE(widths(meter), QList<double>{225});
+    QCOMPARE(item(meter, "segment")->property("color").value<QColor>(), QColor("red"));
+    QCOMPARE(attached(meter, "Accessible.name").toString(),
+             "Debian GNU/Linux, 60 GB free of 250 GB");
+    QCOMPARE(widths(item(rows[1], "volumeMeter")), QList<double>{0});
+    QTRY_COMPARE(rows[1]->y(), rows[0]->height() + 14);
+
+    m_stats->apply(StoragePresentation());
+    QCOMPARE(items(view.get(), "volumeRow").size(), 0);
+}
+
+void StorageViewsTest::longNameMovesCapacityDown() {
+    StoragePresentation presentation;
+    presentation.volumes = {
+        {"data", "Archive of every family photo since 2004", "1,500 GB free of 2,000 GB", 0.25}};
+    m_stats->apply(presentation);
+    for (const double width : {600.0, 150.0}) {
+        auto view = module(width);
+        QVERIFY(view);
+        QQuickItem* name = item(view.get(), "volumeName");
+        QQuickItem* capacity = item(view.get(), "volumeCapacity");
+        const bool fits = name->implicitWidth() + 4 + capacity->implicitWidth() <= width;
+        QCOMPARE(fits, width == 600.0);
+        if (fits) {
+            QCOMPARE(capacity->x() + capacity->width(), width);
+            QCOMPARE(capacity->y() + capacity->baselineOffset(), name->baselineOffset());
+        } else {
+            QCOMPARE(capacity->x(), 0.0);
+            QCOMPARE(capacity->y(), name->height() + 3);
+            QVERIFY(capacity->width() <= width);
+        }
+    }
+}
+
+void StorageViewsTest::ratesBeforeTheFirstSample() {
+    auto view = module(260);
+    QVERIFY(view);
+    QCOMPARE(text(view.get(), "readRate"), "—");
+    QCOMPARE(text(view.get(), "writeRate"), "—");
+    QCOMPARE(widths(item(view.get(), "leading")), QList<double>{0});
+    QCOMPARE(widths(item(view.get(), "trailing")), QList<double>{0});
+
+    StoragePresentation presentation;
+    presentation.read = "5.1 MB/s";
+    presentation.write = "0 KB/s";
+    presentation.bar = {0.5, 0.25};
+    m_stats->apply(presentation);
+    QCOMPARE(text(view.get(), "readRate"), "5.1 MB/s");
+    QCOMPARE(text(view.get(), "writeRate"), "0 KB/s");
+    // Read grows leftwards in the second colour, write rightwards in the first.
+    QQuickItem* leading = item(view.get(), "leading");
+    QQuickItem* trailing = item(view.get(), "trailing");
+    QTRY_COMPARE(widths(leading), QList<double>{leading->width() / 2});
+    QTRY_COMPARE(widths(trailing), QList<double>{trailing->width() / 4});
+    QCOMPARE(item(leading, "segment")->property("color").value<QColor>(), QColor("green"));
+    QCOMPARE(item(trailing, "segment")->property("color").value<QColor>(), QColor("red"));
+}
+
+void StorageViewsTest::shownInThePanel() {
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+    UserDefaults defaults("studio.hushwell.vantorel", dir.path());
+    PanelModel model(defaults, LoginItem(dir.filePath("autostart"), "/bin/true"));
+    model.setModulesMounted(true);
+    model.setContentVisible(true);
+    StoragePresentation presentation;
+    presentation.volumes = {{"root", "Debian GNU/Linux", "60 GB free of 250 GB", 0.75}};
+    model.storageStats()->apply(presentation);
+    auto panel = create(
+        m_engine, "PanelView {}",
+        {{"model", QVariant::fromValue<QObject*>(&model)}, {"width", 280}, {"height", 1200}});
+    QVERIFY(panel);
+    QQuickItem* section = item(panel.get(), "section-storage");
+    QVERIFY(section);
+    QCOMPARE(text(section, "volumeName"), "Debian GNU/Linux");
+    QVERIFY(item(section, "readRate"));
+    model.setCollapsed("storage", true);
+    QVERIFY(!item(section, "volumeName"));
+}
+
+QTEST_MAIN(StorageViewsTest)
+#include "tst_storageviews.moc"
