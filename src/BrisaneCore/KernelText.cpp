@@ -82,6 +82,23 @@ std::optional<quint64> number(QByteArrayView word) {
     return value;
 }
 
+// The first N numbers among the rest of a line's words; none when fewer are left or any word,
+// kept or not, is not a number.
+template <std::size_t N> std::optional<std::array<quint64, N>> leadingNumbers(Words& words) {
+    std::array<quint64, N> values{};
+    std::size_t count = 0;
+    for (QByteArrayView word = words.next(); !word.isEmpty(); word = words.next(), ++count) {
+        const std::optional<quint64> value = number(word);
+        if (!value)
+            return std::nullopt;
+        if (count < N)
+            values[count] = *value;
+    }
+    if (count < N)
+        return std::nullopt;
+    return values;
+}
+
 QByteArrayView trimmed(QByteArrayView text) {
     qsizetype begin = 0, end = text.size();
     while (begin != end && isBlank(text[begin]))
@@ -168,7 +185,7 @@ std::optional<bool> pressureLine(QByteArrayView line) {
 namespace KernelText {
 
 std::optional<QList<CPUTicks>> processorTicks(QByteArrayView procStat) {
-    constexpr int fieldCount = 8; // user nice system idle iowait irq softirq steal
+    constexpr std::size_t fieldCount = 8; // user nice system idle iowait irq softirq steal
     QList<CPUTicks> ticks;
     std::optional<quint64> previous;
     LineReader lines(procStat);
@@ -191,17 +208,10 @@ std::optional<QList<CPUTicks>> processorTicks(QByteArrayView procStat) {
         if (!cpu || !line.complete || (previous && *cpu <= *previous))
             return std::nullopt;
         previous = cpu;
-        std::array<quint64, fieldCount> field{};
-        int count = 0;
-        for (QByteArrayView word = words.next(); !word.isEmpty(); word = words.next(), ++count) {
-            const std::optional<quint64> value = number(word);
-            if (!value)
-                return std::nullopt;
-            if (count < fieldCount)
-                field[std::size_t(count)] = *value;
-        }
-        if (count < fieldCount)
+        const auto fields = leadingNumbers<fieldCount>(words);
+        if (!fields)
             return std::nullopt;
+        const std::array<quint64, fieldCount>& field = *fields;
         // Unsigned sums wrap, which leaves the low 32 bits exact.
         ticks.append(CPUTicks{quint32(field[0]), quint32(field[2] + field[5] + field[6] + field[7]),
                               quint32(field[3] + field[4]), quint32(field[1])});
@@ -302,7 +312,7 @@ bool countsAsDisk(QStringView blockName) {
 std::optional<DiskTotals> diskTotals(QByteArrayView procDiskstats, const QStringList& wholeDisks) {
     // Reads completed, reads merged, sectors read, time reading, writes completed, writes
     // merged, sectors written, time writing, in flight, time doing I/O, weighted time.
-    constexpr int fieldCount = 11;
+    constexpr std::size_t fieldCount = 11;
     constexpr quint64 sectorSize = 512;
     QList<QByteArray> wanted;
     for (const QString& disk : wholeDisks) {
@@ -327,18 +337,10 @@ std::optional<DiskTotals> diskTotals(QByteArrayView procDiskstats, const QString
         if (!major || !minor || !line.complete || seen[disk])
             return std::nullopt;
         seen[disk] = true;
-        std::array<quint64, fieldCount> field{};
-        int count = 0;
-        for (QByteArrayView word = words.next(); !word.isEmpty(); word = words.next(), ++count) {
-            const std::optional<quint64> value = number(word);
-            if (!value)
-                return std::nullopt;
-            if (count < fieldCount)
-                field[std::size_t(count)] = *value;
-        }
+        const auto field = leadingNumbers<fieldCount>(words);
         quint64 readBytes = 0, writtenBytes = 0;
-        if (count < fieldCount || qMulOverflow(field[2], sectorSize, &readBytes) ||
-            qMulOverflow(field[6], sectorSize, &writtenBytes) ||
+        if (!field || qMulOverflow((*field)[2], sectorSize, &readBytes) ||
+            qMulOverflow((*field)[6], sectorSize, &writtenBytes) ||
             qAddOverflow(read, readBytes, &read) || qAddOverflow(written, writtenBytes, &written))
             return std::nullopt;
         devices.append({*major, *minor});

@@ -115,6 +115,7 @@ void AppDelegate::applicationWillTerminate() {
         return;
     m_launched = false;
     m_controller->suspendSampling();
+    m_model->storageStats()->shutdown();
     m_controller->cancelTasks();
     m_summons.reset();
     disconnect(m_platform.sleep.get(), nullptr, this, nullptr);

@@ -64,10 +64,12 @@ void StatusItemController::refresh() {
     m_pinAction->setText(m_pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"));
 }
 
-// The tray shows the menu itself on a right click; Alt turns a left click into the same.
+// The tray shows the menu itself on a right click; Alt turns a left click into the same. An
+// embedded icon reports the second of two quick clicks only as a double click, and it toggles
+// like any other.
 void StatusItemController::clicked(QSystemTrayIcon::ActivationReason reason,
                                    Qt::KeyboardModifiers modifiers) {
-    if (reason != QSystemTrayIcon::Trigger || !m_item)
+    if ((reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick) || !m_item)
         return;
     if (modifiers & Qt::AltModifier)
         m_menu->popup(QCursor::pos());

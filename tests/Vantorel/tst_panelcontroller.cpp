@@ -1,3 +1,4 @@
+#include "AppDelegate.h"
 #include "FakePanelPlatform.h"
 #include "PanelController.h"
 #include "PanelModel.h"
@@ -6,6 +7,8 @@
 #include "ViewTesting.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtQml/QQmlExtensionPlugin>
@@ -26,6 +29,17 @@ const PanelDisplay right{QStringLiteral("right"), QStringLiteral("Right"),
 
 qint32 ownPid() {
     return qint32(QCoreApplication::applicationPid());
+}
+
+// How many descriptors this process holds open on its mount table: the storage model keeps one
+// while it watches for mounts.
+int mountTableWatches() {
+    int count = 0;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& entry :
+         descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        count += entry.symLinkTarget().endsWith(QStringLiteral("/mountinfo"));
+    return count;
 }
 
 // A controller on fake displays, pointer, keys and clock, with its own settings file.
@@ -462,6 +476,41 @@ private slots:
         QVERIFY(!desk.controller->visible());
         desk.fakes.keys->press(40, BarShortcut::control | BarShortcut::shift);
         QVERIFY(desk.controller->visible());
+    }
+
+    // Termination clears what the panel showed, stops watching volumes, ends the pending waits
+    // and no longer reacts to the pointer or to sleep and wake.
+    void terminationTearsDown() {
+        QTemporaryDir folder;
+        FakePanelPlatform fakes;
+        fakes.displays->list = {left, right};
+        fakes.pointer->at = QPoint(600, 500);
+        UserDefaults defaults{QStringLiteral("studio.hushwell.vantorel"), folder.path()};
+        const int watchesBefore = mountTableWatches();
+        AppDelegate delegate(defaults, fakes.platform());
+        delegate.applicationDidFinishLaunching();
+        QCOMPARE(mountTableWatches(), watchesBefore + 1);
+
+        StorageStats& storage = *delegate.model().storageStats();
+        StoragePresentation shown;
+        shown.read = QStringLiteral("1.2 MB/s");
+        shown.backup = QStringLiteral("Idle");
+        storage.apply(shown);
+        fakes.pointer->move(QPoint(1, 5));
+        QCOMPARE(fakes.clock->pending(), 1);
+
+        delegate.applicationWillTerminate();
+        QCOMPARE(storage.displayed(), StoragePresentation());
+        QCOMPARE(mountTableWatches(), watchesBefore);
+        QCOMPARE(fakes.clock->pending(), 0);
+        fakes.pointer->move(QPoint(2, 6));
+        fakes.clock->advance(1000);
+        QVERIFY(!delegate.controller().visible());
+        QCOMPARE(fakes.clock->pending(), 0);
+        // Sleep no longer reaches the delegate.
+        storage.apply(shown);
+        fakes.sleep->sleep();
+        QCOMPARE(storage.displayed(), shown);
     }
 
     void hotKeyKeepsTheOldShortcutWhenTheNewOneIsTaken() {

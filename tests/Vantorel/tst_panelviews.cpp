@@ -1,6 +1,7 @@
 #include "ViewTesting.h"
 
 #include "PanelModel.h"
+#include "QuietStats.h"
 #include "UserDefaults.h"
 
 #include <QQuickWindow>
@@ -10,16 +11,6 @@
 Q_IMPORT_QML_PLUGIN(VantorelPlugin)
 
 using namespace ViewTesting;
-
-// A reader that never delivers: these tests set the cells themselves.
-class SilentSource : public StatsSource {
-public:
-    QFuture<void> begin(bool, bool) override { return QtFuture::makeReadyFuture(); }
-    QFuture<std::optional<PreparedStats>> prepared() override {
-        return QtFuture::makeReadyFuture(std::optional<PreparedStats>());
-    }
-    QFuture<void> stop() override { return QtFuture::makeReadyFuture(); }
-};
 
 class PanelViewsTest : public QObject {
     Q_OBJECT
@@ -65,7 +56,7 @@ void PanelViewsTest::init() {
     m_defaults = std::make_unique<UserDefaults>("studio.hushwell.vantorel", m_dir->path());
     m_model = std::make_unique<PanelModel>(*m_defaults,
                                            LoginItem(m_dir->filePath("autostart"), "/bin/true"),
-                                           [] { return std::make_unique<SilentSource>(); });
+                                           [] { return std::make_unique<QuietStats>(); });
     m_model->setModulesMounted(true);
     m_model->setContentVisible(true);
 }

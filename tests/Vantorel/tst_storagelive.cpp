@@ -1,5 +1,6 @@
 #include "LiveStats.h"
 #include "PanelModel.h"
+#include "QuietStats.h"
 #include "StorageLive.h"
 #include "UserDefaults.h"
 
@@ -74,16 +75,6 @@ private:
         calls.append({name, session});
         return QtFuture::makeReadyFuture();
     }
-};
-
-// A statistics reader that never has a tick: only the storage model publishes.
-class SilentSource : public StatsSource {
-public:
-    QFuture<void> begin(bool, bool) override { return QtFuture::makeReadyFuture(); }
-    QFuture<std::optional<PreparedStats>> prepared() override {
-        return QtFuture::makeReadyFuture(std::optional<PreparedStats>());
-    }
-    QFuture<void> stop() override { return QtFuture::makeReadyFuture(); }
 };
 
 template <class Result> void resolve(std::deque<QPromise<Result>>& pending, Result result) {
@@ -366,7 +357,7 @@ void StorageLiveTest::liveStatsHooks() {
     FakeStorage* reader = owned.get();
     reader->answer = busy();
     LiveStats live(
-        &publication, [] { return std::make_unique<SilentSource>(); }, std::move(owned));
+        &publication, [] { return std::make_unique<QuietStats>(); }, std::move(owned));
     live.start();
     QTRY_COMPARE(live.storage()->displayed(), busy());
     live.stop(false);
@@ -389,7 +380,7 @@ void StorageLiveTest::panelModelStep() {
     qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
     UserDefaults defaults("studio.hushwell.vantorel", dir.path());
     PanelModel model(defaults, LoginItem(dir.filePath("autostart"), "/bin/true"),
-                     [] { return std::make_unique<SilentSource>(); });
+                     [] { return std::make_unique<QuietStats>(); });
     StorageStats* storage = model.storageStats();
     model.stats().start();
     model.setSampling(true);

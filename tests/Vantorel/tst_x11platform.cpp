@@ -3,6 +3,7 @@
 #include "X11PointerMonitor.h"
 #include "X11Support.h"
 #include "X11WindowSystem.h"
+#include "XServerTesting.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
@@ -15,49 +16,6 @@
 #include <QTest>
 
 #include <xcb/xcb_ewmh.h>
-
-// A private X server (and, where one is installed, a window manager) for the whole run. The
-// application connects to it, so nothing touches the user's own display.
-class XServer {
-public:
-    XServer() {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty())
-            return;
-        // -displayfd picks a free display number and writes it to standard output.
-        m_server.start("Xvfb", {"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
-                                "1920x1080x24"});
-        QByteArray number;
-        QElapsedTimer waited;
-        waited.start();
-        while (!number.contains('\n') && waited.elapsed() < 10000 &&
-               m_server.state() != QProcess::NotRunning) {
-            m_server.waitForReadyRead(200);
-            number += m_server.readAllStandardOutput();
-        }
-        if (!number.contains('\n'))
-            return;
-        m_display = ":" + number.trimmed();
-        qputenv("DISPLAY", m_display);
-        if (!QStandardPaths::findExecutable("openbox").isEmpty()) {
-            m_windowManager.start("openbox", {"--sm-disable"});
-            m_windowManager.waitForStarted();
-        }
-    }
-    ~XServer() {
-        for (QProcess* process : {&m_windowManager, &m_server}) {
-            process->terminate();
-            if (!process->waitForFinished(3000))
-                process->kill();
-        }
-    }
-    QByteArray display() const { return m_display; }
-    bool hasWindowManager() const { return m_windowManager.state() == QProcess::Running; }
-
-private:
-    QProcess m_server;
-    QProcess m_windowManager;
-    QByteArray m_display;
-};
 
 namespace {
 
@@ -229,10 +187,6 @@ void X11PlatformTest::initTestCase() {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     if (QStandardPaths::findExecutable("xdotool").isEmpty())
         QSKIP("xdotool is not installed");
-    if (m_windowManager) {
-        QTRY_VERIFY_WITH_TIMEOUT(
-            run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"), 10000);
-    }
 }
 
 void X11PlatformTest::needWindowManager() {
@@ -669,9 +623,14 @@ void X11PlatformTest::popUpMenuStaysAboveFullScreen() {
 }
 
 int main(int argc, char* argv[]) {
-    // The server outlives the application, whose connection must close first.
-    XServer server;
+    // A private server (and, where one is installed, a window manager) for the whole run. It
+    // outlives the application, whose connection must close first.
+    XServerTesting::Session server(QSize(1920, 1080));
     const bool running = !server.display().isEmpty();
+    if (running) {
+        qputenv("DISPLAY", server.display());
+        server.startWindowManager();
+    }
     qputenv("QT_QPA_PLATFORM", running ? "xcb" : "offscreen");
     QGuiApplication application(argc, argv);
     X11PlatformTest test(running, server.hasWindowManager());
