@@ -4,31 +4,14 @@
 #include "KernelText.h"
 #include "NetlinkPathMonitor.h"
 #include "ProcessorClusters.h"
+#include "SerialExecutor.h"
 #include "StatsSignpost.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 #include <ctime>
-#include <type_traits>
-
-namespace {
-
-// Runs `body` on the executor. A thread that waits on a future of QtConcurrent::run runs the task
-// itself when it has not started yet, beside the executor's own thread and ahead of the tasks
-// queued before it; the continuation handed out here can only be waited for.
-template <class Body> auto onExecutor(QThreadPool* executor, Body&& body) {
-    using Result = std::invoke_result_t<Body>;
-    QFuture<Result> task = QtConcurrent::run(executor, std::forward<Body>(body));
-    if constexpr (std::is_void_v<Result>)
-        return task.then(QtFuture::Launch::Sync, [] {});
-    else
-        return task.then(QtFuture::Launch::Sync, [](Result result) { return result; });
-}
-
-} // namespace
 
 StatsReader::StatsReader(KernelRoots roots, MonitorFactory monitors, Clock uptime)
     : m_roots(std::move(roots))
@@ -51,19 +34,19 @@ StatsReader::~StatsReader() {
 }
 
 QFuture<void> StatsReader::begin(bool system, bool network) {
-    return onExecutor(&m_executor, [this, system, network] { beginNow(system, network); });
+    return SerialExecutor::run(&m_executor, [this, system, network] { beginNow(system, network); });
 }
 
 QFuture<std::optional<StatsSnapshot>> StatsReader::sample() {
-    return onExecutor(&m_executor, [this] { return sampleNow(); });
+    return SerialExecutor::run(&m_executor, [this] { return sampleNow(); });
 }
 
 QFuture<std::optional<PreparedStats>> StatsReader::prepared() {
-    return onExecutor(&m_executor, [this] { return preparedNow(); });
+    return SerialExecutor::run(&m_executor, [this] { return preparedNow(); });
 }
 
 QFuture<void> StatsReader::stop() {
-    return onExecutor(&m_executor, [this] { stopNow(); });
+    return SerialExecutor::run(&m_executor, [this] { stopNow(); });
 }
 
 double StatsReader::bootTime() {

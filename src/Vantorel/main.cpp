@@ -33,6 +33,12 @@ int main(int argc, char* argv[]) {
     const bool chosePlatform = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     setDefault("QT_QPA_PLATFORM", "xcb;offscreen");
     setDefault("QT_QUICK_BACKEND", "software");
+    // An open panel repaints the same small meter rectangles about seven times a second. With
+    // shared-memory images Qt waits for a server round trip before painting over a region it
+    // flushed last frame, and every frame waits 5 ms after the change that asked for it: two
+    // extra wake-ups per frame, about 15% of the open panel's processor time.
+    setDefault("QT_XCB_NO_MITSHM", "1");
+    setDefault("QT_QPA_UPDATE_IDLE_TIME", "0");
 
     // Widgets only for the tray icon's menu.
     QApplication app(argc, argv);
