@@ -3,7 +3,32 @@
 #include <algorithm>
 #include <cmath>
 
+SegmentMotion SegmentMotion::starting(SegmentFrame from, SegmentFrame to, double now) {
+    return {from, to, now - MeterGeometry::animationStep};
+}
+
+SegmentFrame SegmentMotion::at(double now) const {
+    if (finished(now))
+        return to;
+    const double progress = std::max(now - start, 0.0) / duration;
+    // Ease in and out: quadratic on either half.
+    const double eased =
+        progress < 0.5 ? 2 * progress * progress : 1 - 2 * (1 - progress) * (1 - progress);
+    return {from.x + (to.x - from.x) * eased, from.width + (to.width - from.width) * eased};
+}
+
 namespace MeterGeometry {
+
+double nextStep(const QList<SegmentMotion>& motions, double now) {
+    double next = -1;
+    for (const SegmentMotion& motion : motions) {
+        if (motion.finished(now))
+            continue;
+        const double step = std::min(animationStep, motion.start + SegmentMotion::duration - now);
+        next = next < 0 ? step : std::min(next, step);
+    }
+    return next;
+}
 
 QList<SegmentFrame> segments(const QList<double>& fractions, double width, bool trailing) {
     QList<SegmentFrame> frames;

@@ -10,7 +10,32 @@ struct SegmentFrame {
     bool operator==(const SegmentFrame&) const = default;
 };
 
+// A segment moving from where it was shown to its new frame over 0.08 s, easing in and out.
+// A settled segment has the same frame at both ends.
+struct SegmentMotion {
+    static constexpr double duration = 0.08;
+
+    SegmentFrame from;
+    SegmentFrame to;
+    double start = 0; // seconds on the caller's clock
+
+    static SegmentMotion settled(SegmentFrame frame) { return {frame, frame, 0}; }
+    // A move that begins with a change at `now`. Its first step is drawn at once, in the frame
+    // that shows the change: a frame of the start position would repeat the previous one.
+    static SegmentMotion starting(SegmentFrame from, SegmentFrame to, double now);
+    SegmentFrame at(double now) const;
+    bool finished(double now) const { return from == to || now >= start + duration; }
+};
+
 namespace MeterGeometry {
+// Moving segments are redrawn at this interval rather than at the display's rate: two frames
+// carry an 0.08 s move, and each frame costs a repaint of the panel.
+constexpr double animationStep = 0.04;
+
+// Seconds until the next redraw of motions running at `now`: one step, or less when the last
+// of them ends sooner; negative when none is running.
+double nextStep(const QList<SegmentMotion>& motions, double now);
+
 // Fractions are limited to at most 1; negative or NaN fractions give zero-width segments.
 QList<SegmentFrame> segments(const QList<double>& fractions, double width, bool trailing);
 // A lone segment is a capsule of its own; several rely on the meter's capsule for their ends.

@@ -29,19 +29,6 @@ QList<double> ViewSupport::fractions(const QVariant& value) {
     return result;
 }
 
-QVariantList ViewSupport::segmentFrames(const QVariant& fractions, double width,
-                                        bool trailing) const {
-    QVariantList frames;
-    for (const SegmentFrame& frame :
-         MeterGeometry::segments(ViewSupport::fractions(fractions), width, trailing))
-        frames.append(QVariantMap{{"x", frame.x}, {"width", frame.width}});
-    return frames;
-}
-
-double ViewSupport::segmentRadius(int count, double height) const {
-    return MeterGeometry::segmentRadius(count, height);
-}
-
 double ViewSupport::trackOpacity(bool increasedContrast) const {
     return MeterGeometry::trackOpacity(increasedContrast);
 }

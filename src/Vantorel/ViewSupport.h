@@ -23,10 +23,6 @@ public:
     // A cell's array of fractions, whichever form QML hands over.
     static QList<double> fractions(const QVariant& value);
 
-    // [{x, width}] per segment of a meter `width` wide.
-    Q_INVOKABLE QVariantList segmentFrames(const QVariant& fractions, double width,
-                                           bool trailing) const;
-    Q_INVOKABLE double segmentRadius(int count, double height) const;
     Q_INVOKABLE double trackOpacity(bool increasedContrast) const;
     Q_INVOKABLE double splitHalfWidth(double width) const;
     Q_INVOKABLE QVariantList pressureWidths(double width) const;

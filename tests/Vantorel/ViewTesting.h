@@ -3,6 +3,7 @@
 // Helpers for tests that build the panel's QML views offscreen.
 
 #include "Appearance.h"
+#include "MeterItem.h"
 #include "ViewSupport.h"
 
 #include <QQmlComponent>
@@ -40,6 +41,35 @@ inline QList<QQuickItem*> visibleItems(QQuickItem* root, const QString& name) {
             shown.append(found);
     }
     return shown;
+}
+
+// The meter `root` is, or else the first one below it.
+inline MeterItem* meter(QQuickItem* root) {
+    if (auto* found = qobject_cast<MeterItem*>(root))
+        return found;
+    for (QQuickItem* child : root ? root->childItems() : QList<QQuickItem*>()) {
+        if (MeterItem* found = meter(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// Where the segments of that meter are headed, and their widths.
+inline QList<SegmentFrame> segmentFrames(QQuickItem* root) {
+    MeterItem* found = meter(root);
+    return found ? found->targetFrames() : QList<SegmentFrame>();
+}
+
+inline QList<double> segmentWidths(QQuickItem* root) {
+    QList<double> widths;
+    for (const SegmentFrame& frame : segmentFrames(root))
+        widths.append(frame.width);
+    return widths;
+}
+
+inline QColor segmentColor(QQuickItem* root, qsizetype index = 0) {
+    MeterItem* found = meter(root);
+    return found ? found->segmentColor(index) : QColor();
 }
 
 // A fixed appearance for the whole process, so tests do not depend on the desktop.

@@ -2,6 +2,7 @@
 
 #include "DisplayValue.h"
 
+#include <QPainter>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -17,10 +18,13 @@ private slots:
     void segments_data();
     void segments();
     void fewerSegmentsRemoveLayers();
+    void singleSegmentIsACapsule_data();
     void singleSegmentIsACapsule();
     void contrastDarkensTrack();
     void reduceMotionJumps_data();
     void reduceMotionJumps();
+    void newValueContinuesFromWhereDrawn();
+    void metersMoveInTheSameFewFrames();
     void liveBarRedrawsOnlyOnChange();
     void splitBarHalves();
 
@@ -31,11 +35,28 @@ private:
 
 using Frames = QList<QPair<double, double>>;
 
-static Frames frames(QQuickItem* meter) {
+static Frames pairs(const QList<SegmentFrame>& frames) {
     Frames result;
-    for (QQuickItem* segment : items(meter, "segment"))
-        result.append({segment->x(), segment->width()});
+    for (const SegmentFrame& frame : frames)
+        result.append({frame.x, frame.width});
     return result;
+}
+
+static Frames frames(QQuickItem* root) {
+    return pairs(segmentFrames(root));
+}
+
+static Frames shown(QQuickItem* root) {
+    return pairs(meter(root)->shownFrames());
+}
+
+// The meter drawn into an image of its own size.
+static QImage drawn(QQuickItem* root) {
+    QImage image(root->size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    meter(root)->paint(&painter);
+    return image;
 }
 
 void MeterViewsTest::segments_data() {
@@ -57,41 +78,58 @@ void MeterViewsTest::segments() {
                         {{"fractions", QVariant::fromValue(fractions)}, {"trailing", trailing}});
     QVERIFY(meter);
     QCOMPARE(frames(meter.get()), expected);
+    // Outside a window nothing moves: the segments are drawn where they belong.
+    QCOMPARE(shown(meter.get()), expected);
 }
 
 void MeterViewsTest::fewerSegmentsRemoveLayers() {
     auto meter = create(m_engine, "MeterView { width: 100; height: 12; fractions: [0.2, 0.2, 0.2];"
                                   " colors: ['red', 'green', 'blue'] }");
     QVERIFY(meter);
-    QCOMPARE(items(meter.get(), "segment").size(), 3);
+    QCOMPARE(shown(meter.get()).size(), 3);
     QVERIFY(!meter->property("ownCapsules").toBool());
     meter->setProperty("fractions", QVariant::fromValue(QList<double>{0.7}));
-    QCOMPARE(frames(meter.get()), (Frames{{0, 70}}));
+    QCOMPARE(shown(meter.get()), (Frames{{0, 70}}));
     QVERIFY(meter->property("ownCapsules").toBool());
+}
+
+void MeterViewsTest::singleSegmentIsACapsule_data() {
+    QTest::addColumn<QList<double>>("fractions");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<QColor>("expected");
+    const QList<double> lone{0.3};
+    const QList<double> pair{0.3, 0.3};
+    QTest::newRow("lone: middle") << lone << QPoint(15, 6) << QColor(Qt::red);
+    QTest::newRow("lone: outer corner") << lone << QPoint(0, 0) << QColor(Qt::transparent);
+    QTest::newRow("lone: inner corner") << lone << QPoint(29, 0) << QColor(Qt::transparent);
+    QTest::newRow("lone: beyond") << lone << QPoint(40, 6) << QColor(Qt::transparent);
+    QTest::newRow("pair: outer corner") << pair << QPoint(0, 0) << QColor(Qt::transparent);
+    QTest::newRow("pair: square inner end") << pair << QPoint(29, 0) << QColor(Qt::red);
+    QTest::newRow("pair: second segment") << pair << QPoint(30, 0) << QColor(Qt::blue);
+    QTest::newRow("pair: beyond") << pair << QPoint(61, 6) << QColor(Qt::transparent);
 }
 
 void MeterViewsTest::singleSegmentIsACapsule() {
     // A lone segment carries its own rounded ends; several are cut from the meter's capsule.
-    auto meter = create(m_engine, "MeterView { width: 100; height: 12; fractions: [0.3];"
-                                  " colors: ['red'] }");
+    QFETCH(QList<double>, fractions);
+    QFETCH(QPoint, pixel);
+    QFETCH(QColor, expected);
+    auto meter = create(m_engine,
+                        "MeterView { width: 100; height: 12; trackColor: 'transparent';"
+                        " colors: ['red', 'blue'] }",
+                        {{"fractions", QVariant::fromValue(fractions)}});
     QVERIFY(meter);
-    QQuickItem* segment = item(meter.get(), "segment");
-    QVERIFY(segment);
-    QVERIFY(!segment->clip());
-    meter->setProperty("fractions", QVariant::fromValue(QList<double>{0.3, 0.3}));
-    const QList<QQuickItem*> segments = items(meter.get(), "segment");
-    QCOMPARE(segments.size(), 2);
-    QVERIFY(segments[1]->clip());
-    QCOMPARE(segments[1]->childItems().constFirst()->x(), -30.0);
+    const QColor found = drawn(meter.get()).pixelColor(pixel);
+    QCOMPARE(found.alpha() > 200, expected.alpha() == 255);
+    if (expected.alpha() == 255)
+        QCOMPARE(found, expected);
 }
 
 void MeterViewsTest::contrastDarkensTrack() {
     auto meter = create(m_engine, "MeterView { width: 100; height: 12; fractions: [0.3];"
                                   " colors: ['red'] }");
     QVERIFY(meter);
-    auto track = [&] {
-        return meter->childItems().constFirst()->property("color").value<QColor>().alphaF();
-    };
+    auto track = [&] { return drawn(meter.get()).pixelColor(90, 6).alphaF(); };
     QCOMPARE(qRound(track() * 100), 13);
     m_appearance->set({.increasedContrast = true});
     QCOMPARE(qRound(track() * 100), 28);
@@ -114,14 +152,58 @@ void MeterViewsTest::reduceMotionJumps() {
     meter->setParentItem(window.contentItem());
     QCOMPARE(meter->property("animated").toBool(), !reduceMotion);
     meter->setProperty("fractions", QVariant::fromValue(QList<double>{0.6, 0.1}));
-    const QList<QQuickItem*> segments = items(meter.get(), "segment");
-    // Only the segments whose frame changed move, and only with motion on.
-    QCOMPARE(segments[0]->width() == 60, reduceMotion);
-    QCOMPARE(segments[1]->x() == 60, reduceMotion);
-    if (!reduceMotion)
-        QTRY_COMPARE_WITH_TIMEOUT(frames(meter.get()), (Frames{{0, 60}, {60, 10}}), 2000);
+    const Frames target{{0, 60}, {60, 10}};
+    QCOMPARE(frames(meter.get()), target);
+    // Only with motion on do the segments take a moment to get there.
+    QCOMPARE(shown(meter.get()) == target, reduceMotion);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(meter.get()), target, 2000);
     meter.reset();
     m_appearance->set({});
+}
+
+void MeterViewsTest::newValueContinuesFromWhereDrawn() {
+    QQuickWindow window;
+    auto meter = create(m_engine, "MeterView { width: 100; height: 12; fractions: [0.2];"
+                                  " colors: ['red'] }");
+    QVERIFY(meter);
+    meter->setParentItem(window.contentItem());
+    meter->setProperty("fractions", QVariant::fromValue(QList<double>{0.6}));
+    // The first step of a move is drawn at once: half way, eased.
+    const double before = shown(meter.get()).constFirst().second;
+    QVERIFY2(before > 35 && before < 55, qPrintable(QString::number(before)));
+    meter->setProperty("fractions", QVariant::fromValue(QList<double>{1.0}));
+    // The next move starts where the segment is drawn, not at either end of the first move.
+    const double after = shown(meter.get()).constFirst().second;
+    QVERIFY2(qAbs(after - (before + 100) / 2) < 2, qPrintable(QString::number(after)));
+    QTRY_COMPARE_WITH_TIMEOUT(shown(meter.get()), (Frames{{0, 100}}), 2000);
+}
+
+void MeterViewsTest::metersMoveInTheSameFewFrames() {
+    // Meters that change together are redrawn together, in a handful of frames rather than one
+    // per display refresh.
+    QQuickWindow window;
+    window.resize(120, 40);
+    auto top = create(m_engine, "MeterView { width: 100; height: 12; fractions: [0.2];"
+                                " colors: ['red'] }");
+    auto bottom = create(m_engine, "MeterView { y: 20; width: 100; height: 12; fractions: [0.1];"
+                                   " colors: ['blue'] }");
+    QVERIFY(top && bottom);
+    top->setParentItem(window.contentItem());
+    bottom->setParentItem(window.contentItem());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(200);
+    int frameCount = 0;
+    connect(&window, &QQuickWindow::afterRendering, this, [&] { ++frameCount; });
+    top->setProperty("fractions", QVariant::fromValue(QList<double>{0.9}));
+    bottom->setProperty("fractions", QVariant::fromValue(QList<double>{0.5}));
+    QTRY_COMPARE_WITH_TIMEOUT(shown(top.get()), (Frames{{0, 90}}), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(bottom.get()), (Frames{{0, 50}}), 2000);
+    QTest::qWait(200);
+    QVERIFY2(frameCount >= 1 && frameCount <= 3, qPrintable(QString::number(frameCount)));
+    const QImage image = window.grabWindow();
+    QCOMPARE(image.pixelColor(80, 6), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(45, 26), QColor(Qt::blue));
 }
 
 void MeterViewsTest::liveBarRedrawsOnlyOnChange() {
@@ -160,8 +242,8 @@ void MeterViewsTest::splitBarHalves() {
     // first.
     QCOMPARE(frames(leading), (Frames{{50, 50}}));
     QCOMPARE(frames(trailing), (Frames{{0, 25}}));
-    QCOMPARE(item(leading, "segment")->property("color").value<QColor>(), QColor("blue"));
-    QCOMPARE(item(trailing, "segment")->property("color").value<QColor>(), QColor("red"));
+    QCOMPARE(segmentColor(leading), QColor("blue"));
+    QCOMPARE(segmentColor(trailing), QColor("red"));
 }
 
 QTEST_MAIN(MeterViewsTest)

@@ -323,11 +323,11 @@ void PanelViewsTest::coreColumns() {
         const QList<QQuickItem*> bars = items(columns[column], "coreMeter");
         QCOMPARE(bars.size(), meters[column]);
         const QColor expected = titles[column] == "E cores" ? QColor("#00ff00") : QColor("#ff0000");
-        QCOMPARE(item(bars.constFirst(), "segment")->property("color").value<QColor>(), expected);
+        QCOMPARE(segmentColor(bars.constFirst()), expected);
         // Each bar shows its own processor's value.
         const int processor = groups[column].indices.constFirst();
-        QCOMPARE(item(bars.constFirst(), "segment")->width(),
-                 bars.constFirst()->width() * processor / 10.0);
+        QCOMPARE(segmentWidths(bars.constFirst()),
+                 QList<double>{bars.constFirst()->width() * processor / 10.0});
     }
     // A new value moves the meters without rebuilding the columns.
     cores.values[4] = 0.9;

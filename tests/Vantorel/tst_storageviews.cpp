@@ -22,13 +22,6 @@ QVariant attached(QQuickItem* item, const char* name) {
     return QQmlProperty(item, QString::fromLatin1(name), qmlContext(item)).read();
 }
 
-QList<double> widths(QQuickItem* meter) {
-    QList<double> found;
-    for (QQuickItem* segment : items(meter, "segment"))
-        found.append(segment->width());
-    return found;
-}
-
 bool shown(QQuickItem* root, const QString& name) {
     QQuickItem* found = item(root, name);
     return found && found->isVisible();
@@ -163,7 +156,7 @@ void StorageViewsTest::progressMeter() {
     m_stats->progress.assign(0.6);
     QVERIFY(meter->isVisible());
     // 0.6 of 512 steps is 307.2: the meter shows 307 of them.
-    QCOMPARE(widths(meter.get()), QList<double>{307});
+    QCOMPARE(segmentWidths(meter.get()), QList<double>{307});
     QCOMPARE(attached(meter.get(), "Accessible.name").toString(), "Backup progress");
     QCOMPARE(attached(meter.get(), "Accessible.description").toString(), "60%");
     QVERIFY(!attached(meter.get(), "Accessible.ignored").toBool());
@@ -185,11 +178,11 @@ void StorageViewsTest::volumeRows() {
     QCOMPARE(text(rows[0], "volumeCapacity"), "60 GB free of 250 GB");
     QQuickItem* meter = item(rows[0], "volumeMeter");
     QCOMPARE(meter->height(), 12.0);
-    QCOMPARE(widths(meter), QList<double>{225});
-    QCOMPARE(item(meter, "segment")->property("color").value<QColor>(), QColor("red"));
+    QCOMPARE(segmentWidths(meter), QList<double>{225});
+    QCOMPARE(segmentColor(meter), QColor("red"));
     QCOMPARE(attached(meter, "Accessible.name").toString(),
              "Debian GNU/Linux, 60 GB free of 250 GB");
-    QCOMPARE(widths(item(rows[1], "volumeMeter")), QList<double>{0});
+    QCOMPARE(segmentWidths(item(rows[1], "volumeMeter")), QList<double>{0});
     QTRY_COMPARE(rows[1]->y(), rows[0]->height() + 14);
 
     m_stats->apply(StoragePresentation());
@@ -224,8 +217,8 @@ void StorageViewsTest::ratesBeforeTheFirstSample() {
     QVERIFY(view);
     QCOMPARE(text(view.get(), "readRate"), "—");
     QCOMPARE(text(view.get(), "writeRate"), "—");
-    QCOMPARE(widths(item(view.get(), "leading")), QList<double>{0});
-    QCOMPARE(widths(item(view.get(), "trailing")), QList<double>{0});
+    QCOMPARE(segmentWidths(item(view.get(), "leading")), QList<double>{0});
+    QCOMPARE(segmentWidths(item(view.get(), "trailing")), QList<double>{0});
 
     StoragePresentation presentation;
     presentation.read = "5.1 MB/s";
@@ -237,10 +230,10 @@ void StorageViewsTest::ratesBeforeTheFirstSample() {
     // Read grows leftwards in the second colour, write rightwards in the first.
     QQuickItem* leading = item(view.get(), "leading");
     QQuickItem* trailing = item(view.get(), "trailing");
-    QTRY_COMPARE(widths(leading), QList<double>{leading->width() / 2});
-    QTRY_COMPARE(widths(trailing), QList<double>{trailing->width() / 4});
-    QCOMPARE(item(leading, "segment")->property("color").value<QColor>(), QColor("green"));
-    QCOMPARE(item(trailing, "segment")->property("color").value<QColor>(), QColor("red"));
+    QTRY_COMPARE(segmentWidths(leading), QList<double>{leading->width() / 2});
+    QTRY_COMPARE(segmentWidths(trailing), QList<double>{trailing->width() / 4});
+    QCOMPARE(segmentColor(leading), QColor("green"));
+    QCOMPARE(segmentColor(trailing), QColor("red"));
 }
 
 void StorageViewsTest::shownInThePanel() {
