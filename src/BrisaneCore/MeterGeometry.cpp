@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-SegmentMotion SegmentMotion::starting(SegmentFrame from, SegmentFrame to, double now) {
+SegmentMotion SegmentMotion::starting(SegmentFrame from, SegmentFrame to, double now,
+                                      double pixel) {
+    if (std::abs(to.x - from.x) < pixel && std::abs(to.width - from.width) < pixel)
+        return settled(to);
     return {from, to, now - MeterGeometry::animationStep};
 }
 

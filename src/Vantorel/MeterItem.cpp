@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QTimer>
 
 #include <algorithm>
@@ -142,15 +143,16 @@ QColor MeterItem::segmentColor(qsizetype index) const {
 void MeterItem::place(bool animate) {
     const QList<SegmentFrame> targets = MeterGeometry::segments(m_fractions, width(), m_trailing);
     const double now = MeterClock::instance().now();
+    const double pixelRatio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     QList<SegmentMotion> motions;
     motions.reserve(targets.size());
     for (qsizetype index = 0; index < targets.size(); ++index) {
         // A new segment appears where it belongs; one already shown moves on from wherever it
         // is drawn now, even in the middle of a move.
         const bool moves = animate && index < m_motions.size();
-        motions.append(moves
-                           ? SegmentMotion::starting(m_motions[index].at(now), targets[index], now)
-                           : SegmentMotion::settled(targets[index]));
+        motions.append(moves ? SegmentMotion::starting(m_motions[index].at(now), targets[index],
+                                                       now, 1 / pixelRatio)
+                             : SegmentMotion::settled(targets[index]));
     }
     m_motions = std::move(motions);
     const double next = MeterGeometry::nextStep(m_motions, now);

@@ -10,6 +10,8 @@ private slots:
     void motion();
     void settledNeverMoves();
     void startingDrawsItsFirstStepAtOnce();
+    void subPixelMovesSettleAtOnce_data();
+    void subPixelMovesSettleAtOnce();
     void steps_data();
     void steps();
 };
@@ -48,11 +50,32 @@ void MeterGeometryTest::settledNeverMoves() {
 }
 
 void MeterGeometryTest::startingDrawsItsFirstStepAtOnce() {
-    const SegmentMotion motion = SegmentMotion::starting({0, 20}, {40, 60}, 5);
+    const SegmentMotion motion = SegmentMotion::starting({0, 20}, {40, 60}, 5, 1);
     QVERIFY(near(motion.at(5), {20, 40}));
     QVERIFY(qAbs(MeterGeometry::nextStep({motion}, 5) - 0.04) < 1e-9);
     QVERIFY(near(motion.at(5.04), {40, 60}));
     QVERIFY(motion.finished(5.04));
+}
+
+void MeterGeometryTest::subPixelMovesSettleAtOnce_data() {
+    QTest::addColumn<SegmentFrame>("to");
+    QTest::addColumn<double>("pixel");
+    QTest::addColumn<bool>("moves");
+    // From (10, 20).
+    QTest::newRow("both under a pixel") << SegmentFrame{10.6, 19.2} << 1.0 << false;
+    QTest::newRow("width by a pixel") << SegmentFrame{10, 21} << 1.0 << true;
+    QTest::newRow("position by a pixel") << SegmentFrame{9, 20} << 1.0 << true;
+    QTest::newRow("half a pixel on a double-density display")
+        << SegmentFrame{10, 20.6} << 0.5 << true;
+}
+
+void MeterGeometryTest::subPixelMovesSettleAtOnce() {
+    QFETCH(SegmentFrame, to);
+    QFETCH(double, pixel);
+    QFETCH(bool, moves);
+    const SegmentMotion motion = SegmentMotion::starting({10, 20}, to, 3, pixel);
+    QCOMPARE(motion.at(3) == to, !moves);
+    QCOMPARE(MeterGeometry::nextStep({motion}, 3) > 0, moves);
 }
 
 void MeterGeometryTest::steps_data() {
