@@ -57,6 +57,11 @@ for _ in $(seq 100); do grep -q launched "$work/vantorel.log" && break; sleep 0.
 ticks=$(getconf CLK_TCK)
 cpu() { awk -v t="$ticks" '{ printf "%.4f", ($14 + $15) / t }' "/proc/$1/stat"; }
 voluntary() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
+# Exact on-CPU time of every thread (the kernel's scheduler clock), where /proc/PID/stat is
+# sampled at clock ticks: a process that runs a fraction of a millisecond per wake-up gets only
+# a handful of ticks a minute there.
+runtime() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.4f", s / 1e9 }'; }
+threads() { ls /proc/"$1"/task | sort | tr '\n' ' '; }
 rss() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 
 # Warm-up: open and close a few times, pointer over the panel, then let everything settle.
@@ -70,22 +75,27 @@ done
 sleep 5
 
 # Hidden, mouse still.
-cpu0=$(cpu "$app"); switches0=$(voluntary "$app")
+cpu0=$(cpu "$app"); switches0=$(voluntary "$app"); run0=$(runtime "$app")
 sleep "$seconds"
-cpu1=$(cpu "$app"); switches1=$(voluntary "$app")
+cpu1=$(cpu "$app"); switches1=$(voluntary "$app"); run1=$(runtime "$app")
 hidden_rss=$(rss "$app")
 hidden_cpu=$(awk -v a="$cpu0" -v b="$cpu1" 'BEGIN { print b - a }')
+hidden_run=$(awk -v a="$run0" -v b="$run1" 'BEGIN { print b - a }')
 hidden_switches=$(awk -v a="$switches0" -v b="$switches1" -v s="$seconds" 'BEGIN { print (b - a) / s }')
 
 # Open, pointer resting over it.
 xdotool key ctrl+alt+s
 sleep 5
-cpu0=$(cpu "$app"); xcpu0=$(cpu "$xvfb")
+cpu0=$(cpu "$app"); xcpu0=$(cpu "$xvfb"); run0=$(runtime "$app"); xrun0=$(runtime "$xvfb")
+threads0=$(threads "$app")
 sleep "$seconds"
-cpu1=$(cpu "$app"); xcpu1=$(cpu "$xvfb")
+cpu1=$(cpu "$app"); xcpu1=$(cpu "$xvfb"); run1=$(runtime "$app"); xrun1=$(runtime "$xvfb")
+threads1=$(threads "$app")
 open_rss=$(rss "$app")
 open_cpu=$(awk -v a="$cpu0" -v b="$cpu1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')
 open_xcpu=$(awk -v a="$xcpu0" -v b="$xcpu1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')
+open_run=$(awk -v a="$run0" -v b="$run1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')
+open_xrun=$(awk -v a="$xrun0" -v b="$xrun1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')
 xdotool key ctrl+alt+s
 sleep 1
 
@@ -94,8 +104,9 @@ count=$(echo "$latencies" | grep -c . || true)
 median=$(echo "$latencies" | sort -n | awk '{ a[NR] = $1 } END { if (NR) print a[int((NR + 1) / 2)]; else print "none" }')
 worst=$(echo "$latencies" | sort -n | tail -n1)
 
-printf 'hidden, mouse still (%ss): %.3f CPU s, %.2f voluntary switches/s, RSS %s MB\n' \
-    "$seconds" "$hidden_cpu" "$hidden_switches" "$hidden_rss"
-printf 'open, System + Network: %.3f CPU s/min (X server %.3f CPU s/min), RSS %s MB\n' \
-    "$open_cpu" "$open_xcpu" "$open_rss"
+printf 'hidden, mouse still (%ss): %.3f CPU s (scheduler clock %.4f s), %.2f voluntary switches/s, RSS %s MB\n' \
+    "$seconds" "$hidden_cpu" "$hidden_run" "$hidden_switches" "$hidden_rss"
+printf 'open, System + Network: %.3f CPU s/min by ticks, %.3f CPU s/min by the scheduler clock (X server %.3f / %.3f), RSS %s MB\n' \
+    "$open_cpu" "$open_run" "$open_xcpu" "$open_xrun" "$open_rss"
+[ "$threads0" = "$threads1" ] || echo "note: threads came or went during the open phase; the scheduler figure misses their time"
 printf 'summon to first frame over %s summons: median %s ms, worst %s ms\n' "$count" "$median" "$worst"
