@@ -30,7 +30,9 @@ void StatusItemController::setEnabled(bool on) {
         m_pinAction = nullptr;
         return;
     }
-    if (m_item || !QSystemTrayIcon::isSystemTrayAvailable())
+    // Made even with no tray host yet: Qt embeds the icon in a tray that starts later, as on a
+    // login where the program starts before the desktop's panel.
+    if (m_item)
         return;
     m_menu = std::make_unique<QMenu>();
     m_pinAction = m_menu->addAction(QString(), this, [this] { m_pin(); });

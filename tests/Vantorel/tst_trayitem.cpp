@@ -194,6 +194,20 @@ private slots:
         QVERIFY2(closed(), log());
         QVERIFY(m_vantorel->process().state() == QProcess::Running);
     }
+
+    // A program started before the desktop's panel still gets its icon once the tray is there.
+    void iconAppearsWhenATrayStartsLater() {
+        startVantorel();
+        xdotool({"key", "ctrl+alt+s"});
+        QVERIFY2(openPanel(), log());
+        xdotool({"key", "ctrl+alt+s"});
+        QVERIFY2(closed(), log());
+        startTray();
+        std::optional<Shown> icon;
+        QVERIFY2(eventually([&] { return (icon = trayIcon()).has_value(); }), log());
+        clickAt(icon->frame, 1);
+        QVERIFY2(openPanel(), log());
+    }
 };
 
 QTEST_GUILESS_MAIN(TrayItemTest)
