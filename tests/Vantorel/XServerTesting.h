@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
@@ -163,7 +164,8 @@ inline bool xdotool(const QProcessEnvironment& environment, const QStringList& a
            tool.exitCode() == 0;
 }
 
-// A home of the test's own for the program: settings, data and runtime folders.
+// A home of the test's own for the program: settings, data and runtime folders, and a copy of
+// the executable, so that copies other tests run at the same time are no peers of this one.
 class Home {
 public:
     Home() {
@@ -171,10 +173,12 @@ public:
         QFile::setPermissions(m_folder.filePath("runtime"), QFileDevice::ReadOwner |
                                                                 QFileDevice::WriteOwner |
                                                                 QFileDevice::ExeOwner);
+        QFile::copy(QStringLiteral(VANTOREL_BIN_DIR "/vantorel"), program());
     }
 
-    bool valid() const { return m_folder.isValid(); }
+    bool valid() const { return m_folder.isValid() && QFileInfo(program()).isExecutable(); }
     QString filePath(const QString& name) const { return m_folder.filePath(name); }
+    QString program() const { return m_folder.filePath(QStringLiteral("vantorel")); }
 
     // Runs a program here, on the session's display and bus, with the panel's debug lines on.
     QProcessEnvironment environment(const Session& session) const {
@@ -200,12 +204,12 @@ private:
 // One run of the program built with the tests, its output collected as it comes.
 class Run {
 public:
-    explicit Run(const QProcessEnvironment& environment) {
+    Run(const QString& program, const QProcessEnvironment& environment) {
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(&m_process, &QProcess::readyRead,
                          [this] { m_log += m_process.readAll(); });
-        m_process.start(QStringLiteral(VANTOREL_BIN_DIR "/vantorel"), {});
+        m_process.start(program, {});
     }
     ~Run() {
         if (!terminate())
@@ -468,7 +472,7 @@ protected:
     }
 
     void startVantorel() {
-        m_vantorel = std::make_unique<Run>(environment());
+        m_vantorel = std::make_unique<Run>(m_home.program(), environment());
         QVERIFY2(m_vantorel->launched(), log());
     }
 

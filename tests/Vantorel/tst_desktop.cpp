@@ -98,7 +98,7 @@ private slots:
         startVantorel();
         QProcess second;
         second.setProcessEnvironment(environment());
-        second.start(QStringLiteral(VANTOREL_BIN_DIR "/vantorel"), {});
+        second.start(m_home.program(), {});
         QVERIFY(second.waitForFinished(15000));
         QCOMPARE(second.exitCode(), 0);
         QVERIFY2(openPanel(), log());

@@ -46,6 +46,20 @@ class TrayItemTest : public QObject, protected ProgramFixture {
         return std::nullopt;
     }
 
+    // The icon once it is drawn and has stayed in place: clicks before that can miss it.
+    std::optional<Shown> settledTrayIcon() {
+        std::optional<Shown> icon;
+        std::optional<QRect> previous;
+        eventually([&] {
+            icon = trayIcon();
+            const bool settled =
+                icon && previous == icon->frame && colours(m_server->image(icon->window)) > 2;
+            previous = icon ? std::optional<QRect>(icon->frame) : std::nullopt;
+            return settled;
+        });
+        return icon;
+    }
+
     // The menu: a pop-up of the program's own, outside the tray and other than the panel or
     // the icon's tooltip.
     std::optional<Shown> menu() {
@@ -149,8 +163,8 @@ private slots:
     void quickSecondClickCloses() {
         startTray();
         startVantorel();
-        std::optional<Shown> icon;
-        QVERIFY2(eventually([&] { return (icon = trayIcon()).has_value(); }), log());
+        const std::optional<Shown> icon = settledTrayIcon();
+        QVERIFY2(icon, log());
         const QPoint centre = icon->frame.center();
         xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click",
                  "--repeat", "2", "--delay", "150", "1"});
@@ -169,8 +183,8 @@ private slots:
         QFETCH(QStringList, click);
         startTray();
         startVantorel();
-        std::optional<Shown> icon;
-        QVERIFY2(eventually([&] { return (icon = trayIcon()).has_value(); }), log());
+        const std::optional<Shown> icon = settledTrayIcon();
+        QVERIFY2(icon, log());
         QVERIFY(!menu());
 
         const QPoint centre = icon->frame.center();
@@ -203,8 +217,8 @@ private slots:
         xdotool({"key", "ctrl+alt+s"});
         QVERIFY2(closed(), log());
         startTray();
-        std::optional<Shown> icon;
-        QVERIFY2(eventually([&] { return (icon = trayIcon()).has_value(); }), log());
+        const std::optional<Shown> icon = settledTrayIcon();
+        QVERIFY2(icon, log());
         clickAt(icon->frame, 1);
         QVERIFY2(openPanel(), log());
     }
