@@ -5,7 +5,10 @@
 
 SegmentMotion SegmentMotion::starting(SegmentFrame from, SegmentFrame to, double now,
                                       double pixel) {
-    if (std::abs(to.x - from.x) < pixel && std::abs(to.width - from.width) < pixel)
+    // The step drawn in between sits half way; under two pixels it is within a pixel of both
+    // ends, which shows as shading rather than movement.
+    const double least = 2 * pixel;
+    if (std::abs(to.x - from.x) < least && std::abs(to.width - from.width) < least)
         return settled(to);
     return {from, to, now - MeterGeometry::animationStep};
 }

@@ -22,8 +22,8 @@ struct SegmentMotion {
     static SegmentMotion settled(SegmentFrame frame) { return {frame, frame, 0}; }
     // A move that begins with a change at `now`. Its first step is drawn at once, in the frame
     // that shows the change: a frame of the start position would repeat the previous one. A move
-    // of less than `pixel` (one device pixel) in both position and width has nothing to show in
-    // between and is settled at once.
+    // of less than two `pixel`s (device pixels) in both position and width has nothing to show
+    // in between and is settled at once.
     static SegmentMotion starting(SegmentFrame from, SegmentFrame to, double now, double pixel);
     SegmentFrame at(double now) const;
     bool finished(double now) const { return from == to || now >= start + duration; }

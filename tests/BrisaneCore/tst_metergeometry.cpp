@@ -10,8 +10,8 @@ private slots:
     void motion();
     void settledNeverMoves();
     void startingDrawsItsFirstStepAtOnce();
-    void subPixelMovesSettleAtOnce_data();
-    void subPixelMovesSettleAtOnce();
+    void shortMovesSettleAtOnce_data();
+    void shortMovesSettleAtOnce();
     void steps_data();
     void steps();
 };
@@ -57,19 +57,20 @@ void MeterGeometryTest::startingDrawsItsFirstStepAtOnce() {
     QVERIFY(motion.finished(5.04));
 }
 
-void MeterGeometryTest::subPixelMovesSettleAtOnce_data() {
+void MeterGeometryTest::shortMovesSettleAtOnce_data() {
     QTest::addColumn<SegmentFrame>("to");
     QTest::addColumn<double>("pixel");
     QTest::addColumn<bool>("moves");
     // From (10, 20).
-    QTest::newRow("both under a pixel") << SegmentFrame{10.6, 19.2} << 1.0 << false;
-    QTest::newRow("width by a pixel") << SegmentFrame{10, 21} << 1.0 << true;
-    QTest::newRow("position by a pixel") << SegmentFrame{9, 20} << 1.0 << true;
-    QTest::newRow("half a pixel on a double-density display")
-        << SegmentFrame{10, 20.6} << 0.5 << true;
+    QTest::newRow("both under two pixels") << SegmentFrame{11.6, 18.2} << 1.0 << false;
+    QTest::newRow("width by two pixels") << SegmentFrame{10, 22} << 1.0 << true;
+    QTest::newRow("position by two pixels") << SegmentFrame{8, 20} << 1.0 << true;
+    QTest::newRow("one point on a double-density display") << SegmentFrame{10, 21} << 0.5 << true;
+    QTest::newRow("half a point on a double-density display")
+        << SegmentFrame{10.5, 20} << 0.5 << false;
 }
 
-void MeterGeometryTest::subPixelMovesSettleAtOnce() {
+void MeterGeometryTest::shortMovesSettleAtOnce() {
     QFETCH(SegmentFrame, to);
     QFETCH(double, pixel);
     QFETCH(bool, moves);
