@@ -200,22 +200,15 @@ private slots:
         QVERIFY2(m_vantorel->exitedCleanly(), log());
     }
 
-    void runsWithoutATray() {
+    // Without a tray host the shortcut still works; a host that starts later, as when the program
+    // starts before the desktop's panel, still gets the icon.
+    void runsWithoutATrayUntilOneStarts() {
         startVantorel();
         xdotool({"key", "ctrl+alt+s"});
         QVERIFY2(openPanel(), log());
         xdotool({"key", "ctrl+alt+s"});
         QVERIFY2(closed(), log());
         QVERIFY(m_vantorel->process().state() == QProcess::Running);
-    }
-
-    // A program started before the desktop's panel still gets its icon once the tray is there.
-    void iconAppearsWhenATrayStartsLater() {
-        startVantorel();
-        xdotool({"key", "ctrl+alt+s"});
-        QVERIFY2(openPanel(), log());
-        xdotool({"key", "ctrl+alt+s"});
-        QVERIFY2(closed(), log());
         startTray();
         const std::optional<Shown> icon = settledTrayIcon();
         QVERIFY2(icon, log());
