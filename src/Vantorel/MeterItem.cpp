@@ -155,23 +155,18 @@ void MeterItem::place(bool animate) {
                              : SegmentMotion::settled(targets[index]));
     }
     m_motions = std::move(motions);
-    const double next = MeterGeometry::nextStep(m_motions, now);
-    if (next >= 0)
-        MeterClock::instance().animate(this, next);
-    update();
+    step(now);
     if (targets != m_targets) {
         m_targets = targets;
         emit framesChanged();
     }
 }
 
-bool MeterItem::step(double now) {
+void MeterItem::step(double now) {
     update();
     const double next = MeterGeometry::nextStep(m_motions, now);
-    if (next < 0)
-        return false;
-    MeterClock::instance().animate(this, next);
-    return true;
+    if (next >= 0)
+        MeterClock::instance().animate(this, next);
 }
 
 void MeterItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {

@@ -47,8 +47,8 @@ public:
 
     void paint(QPainter* painter) override;
 
-    // Advances the motions to `now` on the shared clock; returns whether any still runs.
-    bool step(double now);
+    // Redraws the motions at `now` and asks the shared clock for the next step while any runs.
+    void step(double now);
 
 signals:
     void fractionsChanged();
