@@ -520,7 +520,9 @@ private slots:
             QVERIFY(text);
             QVERIFY(text->size() > 3 * page);
             QVERIFY(text->endsWith('\n'));
-            for (int i = 0; i < count; ++i)
+            // The first page may merge with a mapping just before the area that has the same
+            // protection, so its line can start lower; every later page starts its own line.
+            for (int i = 1; i < count; ++i)
                 QVERIFY2(text->contains(QByteArray::number(address(i), 16) + '-'),
                          qPrintable(QString::number(i)));
         }
