@@ -4,7 +4,6 @@
 #include "Logging.h"
 #include "PanelController.h"
 #include "PanelModel.h"
-#include "SingleInstance.h"
 #include "StatusItemController.h"
 #include "UserDefaults.h"
 
@@ -16,11 +15,14 @@ const QString shortcutUnavailable =
     QStringLiteral("Shortcut unavailable. Choose another shortcut.");
 }
 
-AppDelegate::AppDelegate(UserDefaults& defaults, PanelPlatform platform, QObject* parent)
+AppDelegate::AppDelegate(UserDefaults& defaults, PanelPlatform platform,
+                         std::unique_ptr<LoginItem> loginItem, ModuleSources sources,
+                         QObject* parent)
     : QObject(parent)
     , m_defaults(defaults)
     , m_platform(std::move(platform))
-    , m_model(std::make_unique<PanelModel>(defaults)) {}
+    , m_model(std::make_unique<PanelModel>(defaults, std::move(loginItem), std::move(sources),
+                                           *m_platform.clock)) {}
 
 AppDelegate::~AppDelegate() {
     applicationWillTerminate();
@@ -39,8 +41,7 @@ void AppDelegate::applicationDidFinishLaunching() {
         };
     };
 
-    m_summons = std::make_unique<SummonReceiver>();
-    connect(m_summons.get(), &SummonReceiver::summoned, this, &AppDelegate::summoned);
+    connect(m_platform.summons.get(), &SummonSource::summoned, this, &AppDelegate::summoned);
 
     m_controller = std::make_unique<PanelController>(*m_model, m_defaults, m_platform);
     PanelModel& model = *m_model;
@@ -117,7 +118,7 @@ void AppDelegate::applicationWillTerminate() {
     m_controller->suspendSampling();
     m_model->storageStats()->shutdown();
     m_controller->cancelTasks();
-    m_summons.reset();
+    m_platform.summons->disconnect(this);
     disconnect(m_platform.sleep.get(), nullptr, this, nullptr);
     m_platform.pointer->disconnect(m_controller.get());
     m_platform.windows->disconnect(m_controller.get());

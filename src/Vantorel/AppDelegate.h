@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LiveStats.h"
+#include "LoginItem.h"
 #include "PanelPlatform.h"
 #include "Updates.h"
 
@@ -11,7 +13,6 @@ class HotKey;
 class PanelController;
 class PanelModel;
 class StatusItemController;
-class SummonReceiver;
 class UserDefaults;
 
 // The application's delegate: it lives from after the settings migration until the event loop
@@ -19,7 +20,10 @@ class UserDefaults;
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    AppDelegate(UserDefaults& defaults, PanelPlatform platform, QObject* parent = nullptr);
+    // The platform, the login item and the sources are the running system's, or fakes in tests.
+    AppDelegate(UserDefaults& defaults, PanelPlatform platform,
+                std::unique_ptr<LoginItem> loginItem, ModuleSources sources,
+                QObject* parent = nullptr);
     // Tears down as at termination, if that has not happened yet.
     ~AppDelegate() override;
 
@@ -49,7 +53,6 @@ private:
     PanelPlatform m_platform;
     std::unique_ptr<PanelModel> m_model;
     Updates m_updates;
-    std::unique_ptr<SummonReceiver> m_summons;
     std::unique_ptr<PanelController> m_controller;
     std::unique_ptr<StatusItemController> m_status;
     std::unique_ptr<HotKey> m_hotKey;

@@ -1,6 +1,5 @@
 #include "Appearance.h"
 
-#include <QDBusConnection>
 #include <QFont>
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -17,7 +16,7 @@ Appearance* Appearance::create(QQmlEngine*, QJSEngine*) {
 }
 
 Appearance::Appearance() {
-    setSource(std::make_unique<PortalAppearanceSource>(QDBusConnection::sessionBus()));
+    setSource(std::make_unique<FixedAppearanceSource>(AppearanceSettings{}));
 }
 
 QColor Appearance::color(const SRGBColor& color) {

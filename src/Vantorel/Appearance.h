@@ -39,7 +39,8 @@ public:
 
     static QColor color(const SRGBColor& color);
 
-    // Replaces where the settings come from (the portal by default); tests give a fixed one.
+    // Replaces where the settings come from: the program gives the desktop's, tests and renders a
+    // fixed one. Until then the look is light, with standard contrast and motion.
     void setSource(std::unique_ptr<AppearanceSource> source);
 
     bool dark() const { return m_settings.dark; }

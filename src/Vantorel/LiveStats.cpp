@@ -73,16 +73,12 @@ void NetworkStats::apply(const PreparedStats& prepared) {
     bar.assign(prepared.networkBar);
 }
 
-LiveStats::ReaderFactory LiveStats::machineReaders() {
-    return [] { return std::make_unique<StatsReader>(); };
-}
-
-LiveStats::LiveStats(FramePublication* publication, ReaderFactory readers,
-                     std::unique_ptr<StorageSource> storageReader, QObject* parent)
+LiveStats::LiveStats(FramePublication* publication, ModuleSources sources, Clock& clock,
+                     QObject* parent)
     : QObject(parent)
-    , m_storage(publication, std::move(storageReader))
+    , m_storage(publication, std::move(sources.storage), std::move(sources.volumeEvents), clock)
     , m_publication(publication)
-    , m_readers(std::move(readers)) {}
+    , m_readers(std::move(sources.stats)) {}
 
 LiveStats::~LiveStats() {
     // Each reader finishes what it was asked and stops before it goes; the answers it posts

@@ -3,7 +3,7 @@
 #include "DisplayValue.h"
 #include "FramePublication.h"
 #include "Presentation.h"
-#include "StatsReader.h"
+#include "StatsSource.h"
 #include "StorageLive.h"
 
 #include <QObject>
@@ -101,6 +101,16 @@ private:
     DisplayCell* barCell() { return &bar; }
 };
 
+// Where the modules' readings come from: the platform's readers, or fakes in tests.
+struct ModuleSources {
+    // A new stats reader for every run of the sampling loop.
+    std::function<std::unique_ptr<StatsSource>()> stats;
+    // The storage reader, for the life of the storage model.
+    std::unique_ptr<StorageSource> storage;
+    // Mount and rename events; none means no events.
+    std::unique_ptr<VolumeEventSource> volumeEvents;
+};
+
 // The once-a-second sampling loop of the System and Network modules. It runs only between start()
 // and stop(), each tick just after a whole wall-clock second; the reader samples and formats,
 // and this object only publishes the result through the frame publication. Main thread only.
@@ -113,11 +123,7 @@ class LiveStats : public QObject {
 public:
     using ReaderFactory = std::function<std::unique_ptr<StatsSource>()>;
 
-    // A reader of this machine's counters.
-    static ReaderFactory machineReaders();
-
-    LiveStats(FramePublication* publication, ReaderFactory readers = machineReaders(),
-              std::unique_ptr<StorageSource> storageReader = StorageStats::machineReader(),
+    LiveStats(FramePublication* publication, ModuleSources sources, Clock& clock,
               QObject* parent = nullptr);
     ~LiveStats() override;
 

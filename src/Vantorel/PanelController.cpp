@@ -12,8 +12,6 @@
 #include <QEasingCurve>
 #include <QElapsedTimer>
 
-#include <malloc.h>
-
 namespace {
 
 const QString keepsOpenKey = QStringLiteral("keepsOpen");
@@ -351,8 +349,8 @@ void PanelController::releasePanel() {
     }
     const qint64 generation = m_panelGeneration;
     m_trim = m_platform.clock->after(trimDelay, [this, generation] {
-        if (!m_visible && generation == m_panelGeneration)
-            malloc_trim(0);
+        if (!m_visible && generation == m_panelGeneration && m_platform.relieveMemory)
+            m_platform.relieveMemory();
     });
 }
 

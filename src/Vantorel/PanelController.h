@@ -136,10 +136,10 @@ private:
     qint64 m_panelGeneration = 0;
     ExpansionState m_expansion;
     EscapeKey m_escape;
-    std::unique_ptr<PanelTimer> m_dwell;
-    std::unique_ptr<PanelTimer> m_leave;
-    std::unique_ptr<PanelTimer> m_transition;
-    std::unique_ptr<PanelTimer> m_trim;
+    std::unique_ptr<ClockTimer> m_dwell;
+    std::unique_ptr<ClockTimer> m_leave;
+    std::unique_ptr<ClockTimer> m_transition;
+    std::unique_ptr<ClockTimer> m_trim;
     std::optional<QString> m_dwellScreen;
     std::optional<PanelDisplay> m_screen;
     PanelFocusReturn m_focusReturn;

@@ -52,8 +52,8 @@ void call(const std::function<void()>& callback) {
 
 } // namespace
 
-PanelModel::PanelModel(UserDefaults& defaults, LoginItem loginItem,
-                       LiveStats::ReaderFactory readers, QObject* parent)
+PanelModel::PanelModel(UserDefaults& defaults, std::unique_ptr<LoginItem> loginItem,
+                       ModuleSources sources, Clock& clock, QObject* parent)
     : QObject(parent)
     , m_defaults(defaults)
     , m_loginItem(std::move(loginItem)) {
@@ -61,7 +61,7 @@ PanelModel::PanelModel(UserDefaults& defaults, LoginItem loginItem,
     m_barColors = BarColorSets::saved(storedString(defaults.value(barColorSetKey)));
     m_showMenuBar = storedBool(defaults.value(showMenuBarKey), true);
     m_alwaysOnTop = storedBool(defaults.value(alwaysOnTopKey), true);
-    const LoginItem::Status status = m_loginItem.status();
+    const LoginItem::Status status = m_loginItem->status();
     m_openAtLogin = registered(status);
     if (status == LoginItem::Status::requiresApproval)
         m_loginItemNote = approvalNote;
@@ -82,7 +82,7 @@ PanelModel::PanelModel(UserDefaults& defaults, LoginItem loginItem,
                     update();
             });
         });
-    m_stats = std::make_unique<LiveStats>(m_publication.get(), std::move(readers));
+    m_stats = std::make_unique<LiveStats>(m_publication.get(), std::move(sources), clock);
 }
 
 PanelModel::~PanelModel() = default;
@@ -100,7 +100,7 @@ void PanelModel::stopSampling() {
 }
 
 void PanelModel::refreshLoginItem() {
-    const LoginItem::Status status = m_loginItem.status();
+    const LoginItem::Status status = m_loginItem->status();
     if (registered(status) != m_openAtLogin)
         setOpenAtLogin(registered(status));
     setLoginItemNote(status == LoginItem::Status::requiresApproval
@@ -109,20 +109,20 @@ void PanelModel::refreshLoginItem() {
 }
 
 void PanelModel::applyLoginItem() {
-    const LoginItem::Status status = m_loginItem.status();
+    const LoginItem::Status status = m_loginItem->status();
     if (m_openAtLogin == registered(status) &&
         (m_openAtLogin || status != LoginItem::Status::requiresApproval))
         return;
     const std::optional<QString> error =
-        m_openAtLogin ? m_loginItem.registerItem() : m_loginItem.unregisterItem();
+        m_openAtLogin ? m_loginItem->registerItem() : m_loginItem->unregisterItem();
     if (!error) {
-        setLoginItemNote(m_loginItem.status() == LoginItem::Status::requiresApproval
+        setLoginItemNote(m_loginItem->status() == LoginItem::Status::requiresApproval
                              ? std::optional<QString>(approvalNote)
                              : std::nullopt);
         return;
     }
     setLoginItemNote(QStringLiteral("Couldn't change Open at login: ") + *error);
-    setOpenAtLogin(registered(m_loginItem.status()));
+    setOpenAtLogin(registered(m_loginItem->status()));
 }
 
 void PanelModel::setLoginItemNote(const std::optional<QString>& note) {

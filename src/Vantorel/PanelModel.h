@@ -64,9 +64,8 @@ public:
     static inline const QString approvalNote =
         QStringLiteral("Approve Vantorel in System Settings › General › Login Items.");
 
-    explicit PanelModel(UserDefaults& defaults, LoginItem loginItem = LoginItem::standard(),
-                        LiveStats::ReaderFactory readers = LiveStats::machineReaders(),
-                        QObject* parent = nullptr);
+    PanelModel(UserDefaults& defaults, std::unique_ptr<LoginItem> loginItem, ModuleSources sources,
+               Clock& clock, QObject* parent = nullptr);
     ~PanelModel() override;
 
     FramePublication& publication() { return *m_publication; }
@@ -191,7 +190,7 @@ private:
     QList<ModuleKind> listedKinds() const;
 
     UserDefaults& m_defaults;
-    LoginItem m_loginItem;
+    const std::unique_ptr<LoginItem> m_loginItem;
     bool m_sampling = false;
     PanelGlass m_panelGlass = PanelGlass::desk;
     BarColorSet m_barColors = BarColorSet::brownSand;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Clock.h"
 #include "PanelWindowPolicy.h"
 
 #include <QList>
@@ -143,26 +144,15 @@ signals:
     void woke();
 };
 
-// A pending wait of the controller. Destroying the handle cancels the wait: its action never runs.
-class PanelTimer {
+// A later launch asking the running program to show its panel.
+class SummonSource : public QObject {
+    Q_OBJECT
 public:
-    virtual ~PanelTimer() = default;
-};
+    using QObject::QObject;
 
-// The clock of the controller's waits (the corner pause, the leave delay, the transitions).
-class PanelClock {
-public:
-    virtual ~PanelClock() = default;
-    // Runs `action` once on the main thread after `delay`, unless the handle is destroyed first.
-    virtual std::unique_ptr<PanelTimer> after(std::chrono::milliseconds delay,
-                                              std::function<void()> action) = 0;
-};
-
-// The precise timers of the event loop.
-class EventLoopClock : public PanelClock {
-public:
-    std::unique_ptr<PanelTimer> after(std::chrono::milliseconds delay,
-                                      std::function<void()> action) override;
+signals:
+    // `pid` is the instance meant; 0 means whichever instance owns the panel.
+    void summoned(int pid);
 };
 
 // Everything the panel needs from the desktop, handed to the delegate as a whole.
@@ -172,5 +162,9 @@ struct PanelPlatform {
     std::unique_ptr<KeyGrabber> keys;
     std::unique_ptr<WindowSystem> windows;
     std::unique_ptr<SleepSource> sleep;
-    std::unique_ptr<PanelClock> clock;
+    std::unique_ptr<SummonSource> summons;
+    // Hands memory the program no longer uses back to the system, after the panel closed.
+    std::function<void()> relieveMemory;
+    // Every wait of the panel and its modules runs on it.
+    std::unique_ptr<Clock> clock;
 };

@@ -1,8 +1,7 @@
 #include "StorageLive.h"
 
+#include "Clock.h"
 #include "SamplingCadence.h"
-#include "StatsReader.h"
-#include "VolumeEvents.h"
 
 #include <chrono>
 #include <cmath>
@@ -35,12 +34,8 @@ QVariant FractionValue::variant() const {
     return value() ? QVariant(*value()) : QVariant();
 }
 
-std::unique_ptr<StorageSource> StorageStats::machineReader() {
-    return std::make_unique<StorageReader>();
-}
-
 StorageStats::StorageStats(FramePublication* publication, std::unique_ptr<StorageSource> reader,
-                           const KernelRoots& roots, Clock uptime, QObject* parent)
+                           std::unique_ptr<VolumeEventSource> events, Clock& clock, QObject* parent)
     : QObject(parent)
     , volumes(empty().volumes, this)
     , read(empty().read, this)
@@ -52,15 +47,17 @@ StorageStats::StorageStats(FramePublication* publication, std::unique_ptr<Storag
     , progress(empty().progress, this)
     , m_publication(publication)
     , m_reader(std::move(reader))
-    , m_uptime(uptime ? std::move(uptime) : Clock(&StatsReader::bootTime)) {
+    , m_clock(clock)
+    , m_events(std::move(events)) {
     m_sleep.setSingleShot(true);
     m_sleep.setTimerType(Qt::PreciseTimer);
     connect(&m_sleep, &QTimer::timeout, this, [this] { tick(m_sleeping); });
-    m_events = new VolumeEvents(roots, this);
-    connect(m_events, &VolumeEvents::mountsChanged, this,
-            [this] { m_schedule.mountedVolumesChanged(); });
-    connect(m_events, &VolumeEvents::namesChanged, this,
-            [this] { m_schedule.volumeNamesChanged(); });
+    if (m_events) {
+        connect(m_events.get(), &VolumeEventSource::mountsChanged, this,
+                [this] { m_schedule.mountedVolumesChanged(); });
+        connect(m_events.get(), &VolumeEventSource::namesChanged, this,
+                [this] { m_schedule.volumeNamesChanged(); });
+    }
 }
 
 StorageStats::~StorageStats() = default;
@@ -93,7 +90,7 @@ void StorageStats::stop(bool clear) {
 
 void StorageStats::shutdown() {
     stop(true);
-    delete std::exchange(m_events, nullptr);
+    m_events.reset();
 }
 
 void StorageStats::apply(const StoragePresentation& presentation) {
@@ -143,7 +140,7 @@ void StorageStats::tick(qint64 token) {
         m_reader->release(token);
         return;
     }
-    const StorageSchedule::Work work = m_schedule.due(m_uptime());
+    const StorageSchedule::Work work = m_schedule.due(m_clock.monotonicTime());
     // The reader's executor keeps call order: the list is marked dirty before the refresh below.
     if (work.testFlag(StorageSchedule::Job::mounts))
         m_reader->mountsChanged(token);

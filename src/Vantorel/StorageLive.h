@@ -2,18 +2,17 @@
 
 #include "DisplayValue.h"
 #include "FramePublication.h"
-#include "StorageReader.h"
 #include "StorageSchedule.h"
+#include "StorageSource.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
-class VolumeEvents;
+class Clock;
 
 // The volume rows, shown to QML as a list of {id, name, capacity, used}.
 class VolumeRowsValue : public DisplayValue<QList<VolumePresentation>> {
@@ -47,18 +46,11 @@ class StorageStats : public QObject {
     Q_PROPERTY(DisplayCell* progress READ progressCell CONSTANT)
 
 public:
-    // Seconds on a monotonic clock.
-    using Clock = std::function<double()>;
-
-    // A reader of this machine's volumes, disks and backup tool.
-    static std::unique_ptr<StorageSource> machineReader();
-
-    // `roots` say where the mount and rename events are watched; an empty clock means the
-    // boot-time clock.
-    explicit StorageStats(FramePublication* publication,
-                          std::unique_ptr<StorageSource> reader = machineReader(),
-                          const KernelRoots& roots = {}, Clock uptime = {},
-                          QObject* parent = nullptr);
+    // `events` tell when volumes come, go or are renamed; none means they are never looked for
+    // again.
+    StorageStats(FramePublication* publication, std::unique_ptr<StorageSource> reader,
+                 std::unique_ptr<VolumeEventSource> events, Clock& clock,
+                 QObject* parent = nullptr);
     ~StorageStats() override;
 
     // Enables or disables the module and sets whether network volumes are listed; a change
@@ -102,11 +94,11 @@ private:
     QPointer<FramePublication> m_publication;
     StorageSchedule m_schedule;
     const std::unique_ptr<StorageSource> m_reader;
-    const Clock m_uptime;
+    Clock& m_clock;
     bool m_network = false;
     qint64 m_generation = 0;
     // The loop waits here between ticks; `m_sleeping` is the token of the loop that sleeps.
     QTimer m_sleep;
     qint64 m_sleeping = 0;
-    VolumeEvents* m_events = nullptr;
+    std::unique_ptr<VolumeEventSource> m_events;
 };

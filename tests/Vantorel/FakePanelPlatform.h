@@ -3,6 +3,7 @@
 // A desktop made of plain values for the panel controller's tests: displays, pointer, key grabs,
 // other programs' windows and a clock that only moves when the test moves it.
 
+#include "ManualClock.h"
 #include "PanelPlatform.h"
 
 #include <QWindow>
@@ -114,71 +115,17 @@ public:
     }
 };
 
+class FakeSummons : public SummonSource {
+    Q_OBJECT
+public:
+    void summon(int pid) { emit summoned(pid); }
+};
+
 class FakeSleep : public SleepSource {
     Q_OBJECT
 public:
     void sleep() { emit sleeping(); }
     void wake() { emit woke(); }
-};
-
-// Time stands still until advance(); due actions run in time order, including those that other
-// actions scheduled meanwhile.
-class FakeClock : public PanelClock {
-public:
-    struct Entry {
-        qint64 due;
-        quint64 order;
-        std::function<void()> action;
-        bool cancelled = false;
-    };
-
-    class Timer : public PanelTimer {
-    public:
-        explicit Timer(std::shared_ptr<Entry> entry)
-            : m_entry(std::move(entry)) {}
-        ~Timer() override { m_entry->cancelled = true; }
-
-    private:
-        std::shared_ptr<Entry> m_entry;
-    };
-
-    qint64 now = 0;
-
-    std::unique_ptr<PanelTimer> after(std::chrono::milliseconds delay,
-                                      std::function<void()> action) override {
-        auto entry =
-            std::make_shared<Entry>(Entry{now + delay.count(), m_next++, std::move(action)});
-        m_entries.append(entry);
-        return std::make_unique<Timer>(entry);
-    }
-
-    void advance(qint64 milliseconds) {
-        const qint64 end = now + milliseconds;
-        while (true) {
-            m_entries.removeIf([](const auto& entry) { return entry->cancelled; });
-            auto next = std::min_element(
-                m_entries.begin(), m_entries.end(), [](const auto& a, const auto& b) {
-                    return std::pair(a->due, a->order) < std::pair(b->due, b->order);
-                });
-            if (next == m_entries.end() || (*next)->due > end)
-                break;
-            std::shared_ptr<Entry> entry = *next;
-            m_entries.erase(next);
-            now = std::max(now, entry->due);
-            entry->cancelled = true;
-            entry->action();
-        }
-        now = end;
-    }
-
-    int pending() const {
-        return int(std::count_if(m_entries.begin(), m_entries.end(),
-                                 [](const auto& entry) { return !entry->cancelled; }));
-    }
-
-private:
-    QList<std::shared_ptr<Entry>> m_entries;
-    quint64 m_next = 0;
 };
 
 // The fakes together, with the platform that hands them to the delegate or controller.
@@ -188,13 +135,19 @@ struct FakePanelPlatform {
     FakeKeys* keys = new FakeKeys;
     FakeWindows* windows = new FakeWindows;
     FakeSleep* sleep = new FakeSleep;
-    FakeClock* clock = new FakeClock;
+    FakeSummons* summons = new FakeSummons;
+    ManualClock* clock = new ManualClock;
+    int memoryRelieved = 0;
 
     // Ownership moves to the platform; the raw pointers stay usable as long as it lives.
     PanelPlatform platform() {
-        return PanelPlatform{
-            std::unique_ptr<DisplaySource>(displays), std::unique_ptr<PointerMonitor>(pointer),
-            std::unique_ptr<KeyGrabber>(keys),        std::unique_ptr<WindowSystem>(windows),
-            std::unique_ptr<SleepSource>(sleep),      std::unique_ptr<PanelClock>(clock)};
+        return PanelPlatform{std::unique_ptr<DisplaySource>(displays),
+                             std::unique_ptr<PointerMonitor>(pointer),
+                             std::unique_ptr<KeyGrabber>(keys),
+                             std::unique_ptr<WindowSystem>(windows),
+                             std::unique_ptr<SleepSource>(sleep),
+                             std::unique_ptr<SummonSource>(summons),
+                             [this] { ++memoryRelieved; },
+                             std::unique_ptr<Clock>(clock)};
     }
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StatsReader.h"
+#include "StatsSource.h"
 
 // A statistics reader that never has a tick: with it the live sampler publishes nothing, for
 // tests about the storage model or that set the cells themselves.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StorageReader.h"
+#include "StorageSource.h"
 
 // A storage reader that never has a sample: with it the storage model publishes nothing, for
 // tests about other producers or that set the storage cells themselves.

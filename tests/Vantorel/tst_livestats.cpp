@@ -1,5 +1,7 @@
+#include "EventLoopClock.h"
 #include "LiveStats.h"
 #include "QuietStorage.h"
+#include "StatsReader.h"
 
 #include <QDateTime>
 #include <QPromise>
@@ -89,8 +91,11 @@ struct Panel {
         for (const auto& update : updates)
             update();
     }};
-    LiveStats live{&publication, [this] { return std::make_unique<ScriptedReader>(&script); },
-                   std::make_unique<QuietStorage>()};
+    EventLoopClock clock;
+    LiveStats live{&publication,
+                   ModuleSources{[this] { return std::make_unique<ScriptedReader>(&script); },
+                                 std::make_unique<QuietStorage>(), nullptr},
+                   clock};
 };
 
 class FakeMonitor : public PathMonitor {
@@ -191,9 +196,11 @@ private slots:
         QList<FramePublication::Update> held;
         FramePublication publication(
             [&](const QList<FramePublication::Update>& updates) { held.append(updates); });
-        LiveStats live(
-            &publication, [&] { return std::make_unique<ScriptedReader>(&script); },
-            std::make_unique<QuietStorage>());
+        EventLoopClock clock;
+        LiveStats live(&publication,
+                       ModuleSources{[&] { return std::make_unique<ScriptedReader>(&script); },
+                                     std::make_unique<QuietStorage>(), nullptr},
+                       clock);
         live.start();
         QTRY_VERIFY(!held.isEmpty());
         // While the loop is current its updates land.
@@ -262,9 +269,11 @@ private slots:
         Script script;
         {
             FramePublication publication([](const QList<FramePublication::Update>&) {});
-            LiveStats live(
-                &publication, [&] { return std::make_unique<ScriptedReader>(&script); },
-                std::make_unique<QuietStorage>());
+            EventLoopClock clock;
+            LiveStats live(&publication,
+                           ModuleSources{[&] { return std::make_unique<ScriptedReader>(&script); },
+                                         std::make_unique<QuietStorage>(), nullptr},
+                           clock);
             live.start();
             QCOMPARE(script.readers.first()->pending(), 1);
         }
@@ -280,14 +289,16 @@ private slots:
             for (const auto& update : updates)
                 update();
         });
+        EventLoopClock clock;
         LiveStats live(
             &publication,
-            [&] {
-                return std::make_unique<StatsReader>(
-                    KernelRoots{root + "/proc", root + "/sys", root + "/dev"},
-                    [] { return std::make_unique<FakeMonitor>(); });
-            },
-            std::make_unique<QuietStorage>());
+            ModuleSources{[&] {
+                              return std::make_unique<StatsReader>(
+                                  KernelRoots{root + "/proc", root + "/sys", root + "/dev"},
+                                  [] { return std::make_unique<FakeMonitor>(); });
+                          },
+                          std::make_unique<QuietStorage>(), nullptr},
+            clock);
         live.start();
         QTRY_COMPARE(batches, 1);
         const PreparedStats first = live.displayed();

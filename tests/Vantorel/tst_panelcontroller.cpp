@@ -1,9 +1,11 @@
 #include "AppDelegate.h"
+#include "AutostartEntry.h"
+#include "DefaultsFile.h"
+#include "DesktopPlatform.h"
 #include "FakePanelPlatform.h"
 #include "PanelController.h"
 #include "PanelModel.h"
 #include "PanelWindow.h"
-#include "UserDefaults.h"
 #include "ViewTesting.h"
 
 #include <QCoreApplication>
@@ -47,8 +49,11 @@ struct Desk {
     QTemporaryDir folder;
     FakePanelPlatform fakes;
     PanelPlatform platform = fakes.platform();
-    UserDefaults defaults{QStringLiteral("studio.hushwell.vantorel"), folder.path()};
-    PanelModel model{defaults, LoginItem(folder.path(), QStringLiteral("/usr/bin/vantorel"))};
+    DefaultsFile defaults{QStringLiteral("studio.hushwell.vantorel"), folder.path()};
+    PanelModel model{
+        defaults,
+        std::make_unique<AutostartEntry>(folder.path(), QStringLiteral("/usr/bin/vantorel")),
+        DesktopPlatform::moduleSources(), *platform.clock};
     std::unique_ptr<PanelController> controller;
     std::unique_ptr<HotKey> hotKey;
 
@@ -485,9 +490,12 @@ private slots:
         FakePanelPlatform fakes;
         fakes.displays->list = {left, right};
         fakes.pointer->at = QPoint(600, 500);
-        UserDefaults defaults{QStringLiteral("studio.hushwell.vantorel"), folder.path()};
+        DefaultsFile defaults{QStringLiteral("studio.hushwell.vantorel"), folder.path()};
         const int watchesBefore = mountTableWatches();
-        AppDelegate delegate(defaults, fakes.platform());
+        AppDelegate delegate(
+            defaults, fakes.platform(),
+            std::make_unique<AutostartEntry>(folder.path(), QStringLiteral("/usr/bin/vantorel")),
+            DesktopPlatform::moduleSources());
         delegate.applicationDidFinishLaunching();
         QCOMPARE(mountTableWatches(), watchesBefore + 1);
 

@@ -1,5 +1,8 @@
+#include "AutostartEntry.h"
+#include "DefaultsFile.h"
+#include "DesktopPlatform.h"
+#include "EventLoopClock.h"
 #include "PanelModel.h"
-#include "UserDefaults.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -63,7 +66,8 @@ private:
     QString folder() const { return m_dir->path(); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<DefaultsFile> m_defaults;
+    EventLoopClock m_clock;
     ReaderLog m_log;
 };
 
@@ -82,10 +86,13 @@ void PanelModelTest::cleanup() {
 }
 
 std::unique_ptr<PanelModel> PanelModelTest::makeModel() {
-    m_defaults = std::make_unique<UserDefaults>(domain, folder());
+    m_defaults = std::make_unique<DefaultsFile>(domain, folder());
+    ModuleSources sources = DesktopPlatform::moduleSources();
+    sources.stats = [this] { return std::make_unique<RecordingSource>(m_log); };
     return std::make_unique<PanelModel>(
-        *m_defaults, LoginItem(folder() + "/autostart", "/opt/vantorel/vantorel"),
-        [this] { return std::make_unique<RecordingSource>(m_log); });
+        *m_defaults,
+        std::make_unique<AutostartEntry>(folder() + "/autostart", "/opt/vantorel/vantorel"),
+        std::move(sources), m_clock);
 }
 
 void PanelModelTest::store(const QJsonObject& values) {
@@ -95,7 +102,7 @@ void PanelModelTest::store(const QJsonObject& values) {
 }
 
 QJsonObject PanelModelTest::stored() const {
-    return UserDefaults(domain, folder()).persistentDomain(domain);
+    return DefaultsFile(domain, folder()).persistentDomain(domain);
 }
 
 void PanelModelTest::freshDefaults() {
@@ -308,7 +315,7 @@ void PanelModelTest::stopSamplingStopsTheLoop() {
 
 void PanelModelTest::loginItemRegisters() {
     auto model = makeModel();
-    const LoginItem item(folder() + "/autostart", "/opt/vantorel/vantorel");
+    const AutostartEntry item(folder() + "/autostart", "/opt/vantorel/vantorel");
     model->setOpenAtLogin(true);
     QCOMPARE(item.status(), LoginItem::Status::enabled);
     QVERIFY(model->openAtLogin());
@@ -337,12 +344,12 @@ void PanelModelTest::failingLoginItemTurnsBack() {
 
 void PanelModelTest::refreshFollowsTheLoginItem() {
     auto model = makeModel();
-    const LoginItem item(folder() + "/autostart", "/opt/vantorel/vantorel");
+    const AutostartEntry item(folder() + "/autostart", "/opt/vantorel/vantorel");
     QVERIFY(!item.registerItem());
     model->refreshLoginItem();
     QVERIFY(model->openAtLogin());
     // An entry for another program, or a hidden one, does not count.
-    const LoginItem other(folder() + "/autostart", "/usr/bin/other");
+    const AutostartEntry other(folder() + "/autostart", "/usr/bin/other");
     QVERIFY(!other.registerItem());
     model->refreshLoginItem();
     QVERIFY(!model->openAtLogin());

@@ -1,8 +1,11 @@
 #include "ViewTesting.h"
 
+#include "AutostartEntry.h"
+#include "DefaultsFile.h"
+#include "DesktopPlatform.h"
+#include "EventLoopClock.h"
 #include "PanelModel.h"
 #include "QuietStats.h"
-#include "UserDefaults.h"
 
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -41,7 +44,8 @@ private:
 
     QQmlEngine m_engine;
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<DefaultsFile> m_defaults;
+    EventLoopClock m_clock;
     std::unique_ptr<PanelModel> m_model;
 };
 
@@ -53,10 +57,12 @@ void PanelViewsTest::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     qputenv("XDG_CONFIG_HOME", m_dir->path().toLocal8Bit());
-    m_defaults = std::make_unique<UserDefaults>("studio.hushwell.vantorel", m_dir->path());
-    m_model = std::make_unique<PanelModel>(*m_defaults,
-                                           LoginItem(m_dir->filePath("autostart"), "/bin/true"),
-                                           [] { return std::make_unique<QuietStats>(); });
+    m_defaults = std::make_unique<DefaultsFile>("studio.hushwell.vantorel", m_dir->path());
+    ModuleSources sources = DesktopPlatform::moduleSources();
+    sources.stats = [] { return std::make_unique<QuietStats>(); };
+    m_model = std::make_unique<PanelModel>(
+        *m_defaults, std::make_unique<AutostartEntry>(m_dir->filePath("autostart"), "/bin/true"),
+        std::move(sources), m_clock);
     m_model->setModulesMounted(true);
     m_model->setContentVisible(true);
 }

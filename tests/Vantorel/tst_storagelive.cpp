@@ -1,8 +1,13 @@
+#include "AutostartEntry.h"
+#include "DefaultsFile.h"
+#include "DesktopPlatform.h"
+#include "EventLoopClock.h"
 #include "LiveStats.h"
 #include "PanelModel.h"
 #include "QuietStats.h"
 #include "StorageLive.h"
-#include "UserDefaults.h"
+#include "StorageReader.h"
+#include "VolumeEvents.h"
 
 #include <QDir>
 #include <QPromise>
@@ -95,14 +100,21 @@ StoragePresentation busy() {
     return value;
 }
 
+// The event loop's timers with a monotonic time set by hand.
+class UptimeClock : public EventLoopClock {
+public:
+    double uptime = 500;
+    double monotonicTime() const override { return uptime; }
+};
+
 // A storage model over a fake reader and clock, publishing the way the panel model does.
 struct Model {
     explicit Model(const KernelRoots& roots = fixtureRoots) {
         auto owned = std::make_unique<FakeStorage>();
         reader = owned.get();
         reader->answer = busy();
-        stats = std::make_unique<StorageStats>(&publication, std::move(owned), roots,
-                                               [this] { return clock; });
+        stats = std::make_unique<StorageStats>(&publication, std::move(owned),
+                                               std::make_unique<VolumeEvents>(roots), clock);
     }
 
     int batches = 0;
@@ -111,7 +123,7 @@ struct Model {
         for (const auto& update : updates)
             update();
     }};
-    double clock = 500;
+    UptimeClock clock;
     FakeStorage* reader = nullptr;
     std::unique_ptr<StorageStats> stats;
 };
@@ -159,7 +171,7 @@ void StorageLiveTest::firstTickRunsEveryJob() {
     QVERIFY(ticks(model, 1));
     QCOMPARE(model.reader->count("space"), 1);
     QCOMPARE(model.reader->count("backup"), 1);
-    model.clock += 30;
+    model.clock.uptime += 30;
     QVERIFY(ticks(model, 1));
     QCOMPARE(model.reader->count("space"), 2);
     QCOMPARE(model.reader->count("backup"), 1);
@@ -248,7 +260,7 @@ void StorageLiveTest::staleCompletionsKeepTheNewJobsBusy() {
     // The new loop's own answers do count.
     resolve(model.reader->spaces, false);
     resolve(model.reader->backups, 1.0);
-    model.clock += 1;
+    model.clock.uptime += 1;
     QVERIFY(ticks(model, 2));
     QCOMPARE(model.reader->named("space"), (QStringList{"space 1", "space 3", "space 3"}));
     QCOMPARE(model.reader->named("backup"), (QStringList{"backup 1", "backup 3", "backup 3"}));
@@ -260,11 +272,11 @@ void StorageLiveTest::backupIntervalFromTheReader() {
     model.stats->start();
     QVERIFY(ticks(model, 1));
     // A running backup: the next refresh is due 5 s after this one was issued.
-    model.clock += 2;
+    model.clock.uptime += 2;
     resolve(model.reader->backups, 5.0);
     QVERIFY(ticks(model, 1));
     QCOMPARE(model.reader->count("backup"), 1);
-    model.clock += 3;
+    model.clock.uptime += 3;
     QVERIFY(ticks(model, 1));
     QCOMPARE(model.reader->count("backup"), 2);
 }
@@ -300,7 +312,9 @@ void StorageLiveTest::mountedVolumeIsListed() {
     });
     StorageReaderSetup setup;
     setup.executable = dir.filePath("no-probe");
-    StorageStats stats(&publication, std::make_unique<StorageReader>(setup));
+    EventLoopClock clock;
+    StorageStats stats(&publication, std::make_unique<StorageReader>(setup),
+                       std::make_unique<VolumeEvents>(), clock);
     const auto listed = [&] {
         for (const VolumePresentation& volume : stats.volumes.value()) {
             if (volume.id == target)
@@ -356,8 +370,11 @@ void StorageLiveTest::liveStatsHooks() {
     auto owned = std::make_unique<FakeStorage>();
     FakeStorage* reader = owned.get();
     reader->answer = busy();
+    EventLoopClock clock;
     LiveStats live(
-        &publication, [] { return std::make_unique<QuietStats>(); }, std::move(owned));
+        &publication,
+        ModuleSources{[] { return std::make_unique<QuietStats>(); }, std::move(owned), nullptr},
+        clock);
     live.start();
     QTRY_COMPARE(live.storage()->displayed(), busy());
     live.stop(false);
@@ -378,9 +395,13 @@ void StorageLiveTest::liveStatsHooks() {
 void StorageLiveTest::panelModelStep() {
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-    UserDefaults defaults("studio.hushwell.vantorel", dir.path());
-    PanelModel model(defaults, LoginItem(dir.filePath("autostart"), "/bin/true"),
-                     [] { return std::make_unique<QuietStats>(); });
+    DefaultsFile defaults("studio.hushwell.vantorel", dir.path());
+    ModuleSources sources = DesktopPlatform::moduleSources();
+    sources.stats = [] { return std::make_unique<QuietStats>(); };
+    EventLoopClock clock;
+    PanelModel model(defaults,
+                     std::make_unique<AutostartEntry>(dir.filePath("autostart"), "/bin/true"),
+                     std::move(sources), clock);
     StorageStats* storage = model.storageStats();
     model.stats().start();
     model.setSampling(true);

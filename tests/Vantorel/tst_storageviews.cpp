@@ -1,9 +1,12 @@
 #include "ViewTesting.h"
 
+#include "AutostartEntry.h"
+#include "DefaultsFile.h"
+#include "DesktopPlatform.h"
+#include "EventLoopClock.h"
 #include "PanelModel.h"
 #include "QuietStorage.h"
 #include "StorageLive.h"
-#include "UserDefaults.h"
 
 #include <QQmlProperty>
 #include <QQuickWindow>
@@ -53,6 +56,7 @@ private:
     std::unique_ptr<QQuickItem> module(double width);
 
     QQmlEngine m_engine;
+    EventLoopClock m_clock;
     FramePublication m_publication{[](const QList<FramePublication::Update>&) {}};
     std::unique_ptr<StorageStats> m_stats;
     QQuickWindow m_window;
@@ -64,7 +68,8 @@ void StorageViewsTest::initTestCase() {
 }
 
 void StorageViewsTest::init() {
-    m_stats = std::make_unique<StorageStats>(&m_publication, std::make_unique<QuietStorage>());
+    m_stats = std::make_unique<StorageStats>(&m_publication, std::make_unique<QuietStorage>(),
+                                             nullptr, m_clock);
 }
 
 void StorageViewsTest::cleanup() {
@@ -239,8 +244,10 @@ void StorageViewsTest::ratesBeforeTheFirstSample() {
 void StorageViewsTest::shownInThePanel() {
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-    UserDefaults defaults("studio.hushwell.vantorel", dir.path());
-    PanelModel model(defaults, LoginItem(dir.filePath("autostart"), "/bin/true"));
+    DefaultsFile defaults("studio.hushwell.vantorel", dir.path());
+    PanelModel model(defaults,
+                     std::make_unique<AutostartEntry>(dir.filePath("autostart"), "/bin/true"),
+                     DesktopPlatform::moduleSources(), m_clock);
     model.setModulesMounted(true);
     model.setContentVisible(true);
     StoragePresentation presentation;

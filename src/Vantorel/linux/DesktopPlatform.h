@@ -1,9 +1,13 @@
 #pragma once
 
+#include "PlatformLayer.h"
+
+#include "LiveStats.h"
 #include "PanelPlatform.h"
 
-// The desktop the program runs on: X11 (also through Xwayland), logind for sleep, the event
-// loop's timers.
+// The desktop the program runs on: X11 (also through Xwayland), logind for sleep, the session
+// bus for summons, the event loop's timers, and this machine's kernel for the modules' readings.
 namespace DesktopPlatform {
 PanelPlatform make();
-}
+ModuleSources moduleSources();
+} // namespace DesktopPlatform

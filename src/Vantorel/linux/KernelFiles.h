@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlatformLayer.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>

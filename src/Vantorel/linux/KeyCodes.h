@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlatformLayer.h"
+
 #include <optional>
 
 // The platform-neutral key numbers of a stored shortcut (the US-ANSI key positions, 0-127) and the

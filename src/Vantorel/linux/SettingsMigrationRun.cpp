@@ -1,8 +1,8 @@
 #include "SettingsMigrationRun.h"
 
+#include "DefaultsFile.h"
 #include "PrivateFiles.h"
 #include "SettingsMigration.h"
-#include "UserDefaults.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +22,7 @@ bool copyCache(const QString& from, const QString& to, QString* error) {
 }
 } // namespace
 
-bool SettingsMigrationRun::run(UserDefaults& defaults, const QString& oldDomain,
+bool SettingsMigrationRun::run(DefaultsFile& defaults, const QString& oldDomain,
                                const QString& newDomain, const QString& support, QString* error) {
     const QJsonObject current = defaults.persistentDomain(newDomain);
     if (SettingsMigration::isDone(current))

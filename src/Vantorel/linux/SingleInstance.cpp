@@ -1,6 +1,5 @@
 #include "SingleInstance.h"
 
-#include "CommandLine.h"
 #include "Logging.h"
 #include "PrivateFiles.h"
 #include "SingleInstanceDecision.h"
@@ -39,7 +38,7 @@ std::optional<quint64> startTime(qint32 pid) {
 
 // Whether the process runs the application rather than a one-shot command-line mode such as
 // --print-stats, which owns no panel and hears no summons.
-bool runsApplication(const QByteArray& base) {
+bool runsApplication(const QByteArray& base, const SingleInstanceOwner::ModeTest& selectsMode) {
     QFile file(QString::fromLatin1(base + "/cmdline"));
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -51,12 +50,12 @@ bool runsApplication(const QByteArray& base) {
     QStringList arguments;
     for (const QByteArray& word : std::as_const(words))
         arguments.append(QString::fromLocal8Bit(word));
-    return !CommandLine::selectsMode(arguments);
+    return !selectsMode(arguments);
 }
 
 // This process followed by every live process of the same user running the application from
 // the same executable file, earliest start first; equal start times keep this order.
-QList<qint32> peers(qint32 own) {
+QList<qint32> peers(qint32 own, const SingleInstanceOwner::ModeTest& selectsMode) {
     QList<Candidate> candidates{{own, startTime(own).value_or(0)}};
     struct stat self;
     if (::stat("/proc/self/exe", &self) != 0)
@@ -74,7 +73,7 @@ QList<qint32> peers(qint32 own) {
         // A process that has ended (or a zombie) has no readable exe link and drops out here.
         if (::stat(base.constData(), &process) != 0 || process.st_uid != user ||
             ::stat((base + "/exe").constData(), &exe) != 0 || exe.st_dev != self.st_dev ||
-            exe.st_ino != self.st_ino || !runsApplication(base))
+            exe.st_ino != self.st_ino || !runsApplication(base, selectsMode))
             continue;
         if (const auto started = startTime(pid))
             candidates.append({pid, *started});
@@ -98,9 +97,9 @@ QString SingleInstanceOwner::lockPath() {
     return PrivateFiles::dataHome() + u'/' + bundleIdentifier + QStringLiteral("/instance.lock");
 }
 
-std::unique_ptr<SingleInstanceOwner> SingleInstanceOwner::acquire() {
+std::unique_ptr<SingleInstanceOwner> SingleInstanceOwner::acquire(const ModeTest& selectsMode) {
     const qint32 own = qint32(::getpid());
-    if (const auto existing = SingleInstanceDecision::existing(own, peers(own))) {
+    if (const auto existing = SingleInstanceDecision::existing(own, peers(own, selectsMode))) {
         relay(*existing);
         return nullptr;
     }
@@ -145,7 +144,7 @@ void SingleInstanceOwner::relay(qint32 pid, QDBusConnection bus) {
 }
 
 SummonReceiver::SummonReceiver(QDBusConnection bus, QObject* parent)
-    : QObject(parent) {
+    : SummonSource(parent) {
     if (bus.connect(QString(), summonPath, summonInterface, summonMember, this, SLOT(receive(int))))
         qCDebug(logInstance, "Waiting for summons on the session bus.");
     else

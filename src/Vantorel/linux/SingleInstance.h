@@ -1,17 +1,28 @@
 #pragma once
 
+#include "PlatformLayer.h"
+
+#include "PanelPlatform.h"
+
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 // Ownership of the panel by one process per user. The exclusive lock on the lock file is the
 // ownership; the kernel drops it when the process ends, however it ends.
 class SingleInstanceOwner {
 public:
+    // Whether a process's arguments (without the program path) select a one-shot mode rather
+    // than the application.
+    using ModeTest = std::function<bool(const QStringList& arguments)>;
+
     // Returns the owner, or none when another instance runs (it has been asked to show its panel)
-    // or the lock file cannot be made; then this process must exit.
-    static std::unique_ptr<SingleInstanceOwner> acquire();
+    // or the lock file cannot be made; then this process must exit. Processes whose arguments
+    // select a mode are not instances.
+    static std::unique_ptr<SingleInstanceOwner> acquire(const ModeTest& selectsMode);
     // <data home>/studio.hushwell.vantorel/instance.lock
     static QString lockPath();
     // Asks the instance `pid` (0: whichever holds the lock) to show its panel, on the session bus.
@@ -28,14 +39,11 @@ private:
 };
 
 // The receiving end of the relay: turns each summon signal on the bus into `summoned(pid)`.
-class SummonReceiver : public QObject {
+class SummonReceiver : public SummonSource {
     Q_OBJECT
 public:
     explicit SummonReceiver(QDBusConnection bus = QDBusConnection::sessionBus(),
                             QObject* parent = nullptr);
-
-signals:
-    void summoned(int pid);
 
 private slots:
     void receive(int pid);

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 VolumeEvents::VolumeEvents(const KernelRoots& roots, QObject* parent)
-    : QObject(parent) {
+    : VolumeEventSource(parent) {
     // Reading the table always succeeds; only the urgent-data condition signals a change, and
     // the kernel reports it once per change to each open description.
     const QByteArray table = QFile::encodeName(roots.proc + QStringLiteral("/self/mountinfo"));

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "KernelFiles.h"
+#include "PlatformLayer.h"
 
-#include <QObject>
+#include "KernelFiles.h"
+#include "StorageSource.h"
 
 class QSocketNotifier;
 
@@ -10,16 +11,12 @@ class QSocketNotifier;
 // flags the mount table with an urgent-data event on every change; udev rewrites the links
 // under /dev/disk/by-label when a label changes (machines without udev have no such folder and
 // get no rename events). Main thread only.
-class VolumeEvents : public QObject {
+class VolumeEvents : public VolumeEventSource {
     Q_OBJECT
 
 public:
     explicit VolumeEvents(const KernelRoots& roots = {}, QObject* parent = nullptr);
     ~VolumeEvents() override;
-
-signals:
-    void mountsChanged();
-    void namesChanged();
 
 private:
     int m_mountTable = -1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlatformLayer.h"
+
 #include "PanelPlatform.h"
 
 #include <QAbstractNativeEventFilter>

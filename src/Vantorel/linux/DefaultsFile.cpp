@@ -1,4 +1,4 @@
-#include "UserDefaults.h"
+#include "DefaultsFile.h"
 
 #include "Logging.h"
 #include "PrivateFiles.h"
@@ -50,22 +50,22 @@ QJsonObject load(const QString& path) {
 }
 } // namespace
 
-UserDefaults& UserDefaults::standard() {
-    static UserDefaults defaults(SettingsMigration::newDomain, PrivateFiles::configHome());
+DefaultsFile& DefaultsFile::standard() {
+    static DefaultsFile defaults(SettingsMigration::newDomain, PrivateFiles::configHome());
     return defaults;
 }
 
-UserDefaults::UserDefaults(const QString& domain, const QString& folder, QObject* parent)
-    : QObject(parent)
+DefaultsFile::DefaultsFile(const QString& domain, const QString& folder, QObject* parent)
+    : UserDefaults(parent)
     , m_domain(domain)
     , m_folder(folder)
     , m_values(load(filePath(domain))) {}
 
-QString UserDefaults::filePath(const QString& domain) const {
+QString DefaultsFile::filePath(const QString& domain) const {
     return m_folder + u'/' + domain + QStringLiteral(".json");
 }
 
-bool UserDefaults::setValue(const QString& key, const QJsonValue& value) {
+bool DefaultsFile::setValue(const QString& key, const QJsonValue& value) {
     if (value.isUndefined())
         return remove(key);
     QJsonObject values = m_values;
@@ -73,24 +73,24 @@ bool UserDefaults::setValue(const QString& key, const QJsonValue& value) {
     return setPersistentDomain(values, m_domain);
 }
 
-bool UserDefaults::remove(const QString& key) {
+bool DefaultsFile::remove(const QString& key) {
     QJsonObject values = m_values;
     values.remove(key);
     return setPersistentDomain(values, m_domain);
 }
 
-QJsonObject UserDefaults::persistentDomain(const QString& domain) const {
+QJsonObject DefaultsFile::persistentDomain(const QString& domain) const {
     return domain == m_domain ? m_values : load(filePath(domain));
 }
 
-bool UserDefaults::setPersistentDomain(const QJsonObject& values, const QString& domain) {
+bool DefaultsFile::setPersistentDomain(const QJsonObject& values, const QString& domain) {
     const bool stored = store(domain, values);
     if (domain == m_domain)
         replace(values);
     return stored;
 }
 
-bool UserDefaults::store(const QString& domain, const QJsonObject& values) const {
+bool DefaultsFile::store(const QString& domain, const QJsonObject& values) const {
     QString error;
     if (PrivateFiles::makeFolder(m_folder, &error) &&
         PrivateFiles::writeAtomically(
@@ -100,7 +100,7 @@ bool UserDefaults::store(const QString& domain, const QJsonObject& values) const
     return false;
 }
 
-void UserDefaults::replace(const QJsonObject& values) {
+void DefaultsFile::replace(const QJsonObject& values) {
     const QJsonObject before = std::exchange(m_values, values);
     QStringList keys = before.keys() + values.keys();
     keys.removeDuplicates();

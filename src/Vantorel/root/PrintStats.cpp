@@ -1,5 +1,7 @@
 #include "PrintStats.h"
 
+#include "DesktopPlatform.h"
+#include "EventLoopClock.h"
 #include "LiveStats.h"
 
 #include <QCoreApplication>
@@ -119,7 +121,8 @@ int printStats(const QStringList& arguments) {
             loop.quit();
         }
     });
-    LiveStats stats(&publication);
+    EventLoopClock clock;
+    LiveStats stats(&publication, DesktopPlatform::moduleSources(), clock);
     live = &stats;
     stats.start();
     loop.exec();

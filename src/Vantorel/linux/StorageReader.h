@@ -1,10 +1,13 @@
 #pragma once
 
+#include "PlatformLayer.h"
+
 #include "KernelFiles.h"
 #include "MountTable.h"
 #include "NetworkPeak.h"
 #include "StorageData.h"
 #include "StorageSchedule.h"
+#include "StorageSource.h"
 #include "VolumeCapacity.h"
 
 #include <QFuture>
@@ -21,52 +24,6 @@
 #include <set>
 
 class BoundedCommand;
-
-// One row of the volume list.
-struct VolumePresentation {
-    QString id;
-    QString name;
-    QString capacity;
-    double used = 0; // 0...1 in steps of 1/512
-
-    bool operator==(const VolumePresentation&) const = default;
-};
-
-// Everything the Storage module shows for one tick; the default is what it shows without
-// readings.
-struct StoragePresentation {
-    QList<VolumePresentation> volumes;
-    QString read = QStringLiteral("—");
-    QString write = QStringLiteral("—");
-    QList<double> bar{0, 0};
-    QString backup = QStringLiteral("Unavailable");
-    QString destination;
-    std::optional<double> progress;
-    QString bytes;
-
-    bool operator==(const StoragePresentation&) const = default;
-};
-
-// What the storage loop asks of its reader. Every call runs on the reader's own executor and
-// answers through the returned future. A call carrying a session other than the reader's
-// current one does nothing and answers with its empty result (false, 60, none).
-class StorageSource {
-public:
-    virtual ~StorageSource() = default;
-    // Hands the reader to the loop with token `session` and clears what earlier loops read.
-    virtual QFuture<void> claim(qint64 session) = 0;
-    // Ends `session` when it is still the reader's, clearing its readings.
-    virtual QFuture<void> release(qint64 session) = 0;
-    // The mounted volumes changed: rebuild the list and start the disk rates afresh.
-    virtual QFuture<void> mountsChanged(qint64 session) = 0;
-    // A volume was renamed: rebuild the list at the next space refresh.
-    virtual QFuture<void> namesChanged(qint64 session) = 0;
-    // True when the refresh completed.
-    virtual QFuture<bool> refreshSpaces(bool networkVolumes, qint64 session) = 0;
-    // Seconds until the next backup refresh is due.
-    virtual QFuture<double> refreshBackup(qint64 session) = 0;
-    virtual QFuture<std::optional<StoragePresentation>> sample(qint64 session) = 0;
-};
 
 // Where the storage reader reads; tests point it at fixtures and fakes.
 struct StorageReaderSetup {

@@ -1,10 +1,11 @@
-#include "PanelPlatform.h"
+#include "EventLoopClock.h"
 
+#include <QObject>
 #include <QTimer>
 
 namespace {
 
-class EventLoopTimer : public PanelTimer {
+class EventLoopTimer : public ClockTimer {
 public:
     EventLoopTimer(std::chrono::milliseconds delay, std::function<void()> action)
         : m_timer(new QTimer) {
@@ -26,9 +27,21 @@ private:
     QTimer* m_timer;
 };
 
+template <class Source> double seconds() {
+    return std::chrono::duration<double>(Source::now().time_since_epoch()).count();
+}
+
 } // namespace
 
-std::unique_ptr<PanelTimer> EventLoopClock::after(std::chrono::milliseconds delay,
+double EventLoopClock::wallTime() const {
+    return seconds<std::chrono::system_clock>();
+}
+
+double EventLoopClock::monotonicTime() const {
+    return seconds<std::chrono::steady_clock>();
+}
+
+std::unique_ptr<ClockTimer> EventLoopClock::after(std::chrono::milliseconds delay,
                                                   std::function<void()> action) {
     return std::make_unique<EventLoopTimer>(delay, std::move(action));
 }

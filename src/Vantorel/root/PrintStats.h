@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Presentation.h"
-#include "StorageReader.h"
+#include "StoragePresentation.h"
 
 #include <QJsonObject>
 #include <QStringList>

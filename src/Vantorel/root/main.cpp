@@ -1,13 +1,18 @@
 #include "AppDelegate.h"
+#include "Appearance.h"
+#include "AutostartEntry.h"
 #include "CommandLine.h"
+#include "DefaultsFile.h"
 #include "DesktopPlatform.h"
 #include "Logging.h"
+#include "PortalAppearance.h"
 #include "PrivateFiles.h"
 #include "SettingsMigration.h"
 #include "SettingsMigrationRun.h"
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
-#include "UserDefaults.h"
+
+#include <QDBusConnection>
 
 #include <QApplication>
 #include <QtQml/QQmlExtensionPlugin>
@@ -48,11 +53,11 @@ int main(int argc, char* argv[]) {
         qCWarning(logInstance, "No X11 display could be reached; running without one (%s).",
                   qUtf8Printable(QGuiApplication::platformName()));
 
-    const auto owner = SingleInstanceOwner::acquire();
+    const auto owner = SingleInstanceOwner::acquire(&CommandLine::selectsMode);
     if (!owner)
         return 0;
 
-    if (!SettingsMigrationRun::run(UserDefaults::standard(), SettingsMigration::oldDomain,
+    if (!SettingsMigrationRun::run(DefaultsFile::standard(), SettingsMigration::oldDomain,
                                    SettingsMigration::newDomain, PrivateFiles::dataHome()))
         qCWarning(logSettings, "Vantorel could not finish migrating its local settings/cache.");
 
@@ -60,7 +65,11 @@ int main(int argc, char* argv[]) {
     QObject::connect(&termination, &TerminationSignals::received, &app,
                      [] { QCoreApplication::quit(); });
     {
-        AppDelegate delegate(UserDefaults::standard(), DesktopPlatform::make());
+        Appearance::instance().setSource(
+            std::make_unique<PortalAppearanceSource>(QDBusConnection::sessionBus()));
+        AppDelegate delegate(DefaultsFile::standard(), DesktopPlatform::make(),
+                             std::make_unique<AutostartEntry>(AutostartEntry::standard()),
+                             DesktopPlatform::moduleSources());
         delegate.applicationDidFinishLaunching();
         app.exec();
         delegate.applicationWillTerminate();

@@ -1,9 +1,15 @@
 #include "RenderPanel.h"
 
 #include "Appearance.h"
+#include "AutostartEntry.h"
+#include "DefaultsFile.h"
+#include "DesktopPlatform.h"
+#include "EventLoopClock.h"
 #include "PanelModel.h"
-#include "UserDefaults.h"
+#include "PortalAppearance.h"
 #include "ViewSupport.h"
+
+#include <QDBusConnection>
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -80,7 +86,7 @@ int renderPanel(const QStringList& arguments) {
     if (!layout)
         return fail(QStringLiteral("--layout is vertical or horizontal"));
     const bool horizontal = *layout == PanelLayout::horizontal;
-    UserDefaults& defaults = UserDefaults::standard();
+    DefaultsFile& defaults = DefaultsFile::standard();
     const double storedWidth = defaults.value(QStringLiteral("panelWidth")).toDouble(280);
     bool widthOk = true;
     bool heightOk = true;
@@ -96,17 +102,23 @@ int renderPanel(const QStringList& arguments) {
             return fail(QStringLiteral("--appearance is light or dark"));
         Appearance::instance().setSource(std::make_unique<FixedAppearanceSource>(
             AppearanceSettings{.dark = look == QLatin1String("dark")}));
+    } else {
+        Appearance::instance().setSource(
+            std::make_unique<PortalAppearanceSource>(QDBusConnection::sessionBus()));
     }
 
     int ticks = 0;
     QEventLoop ticking;
-    LiveStats::ReaderFactory machine = LiveStats::machineReaders();
-    PanelModel model(defaults, LoginItem::standard(), [&] {
+    ModuleSources sources = DesktopPlatform::moduleSources();
+    sources.stats = [&, machine = std::move(sources.stats)] {
         return std::make_unique<CountingSource>(machine(), [&] {
             if (++ticks == 2)
                 ticking.quit();
         });
-    });
+    };
+    EventLoopClock clock;
+    PanelModel model(defaults, std::make_unique<AutostartEntry>(AutostartEntry::standard()),
+                     std::move(sources), clock);
     model.setLayout(*layout);
     model.setModulesMounted(true);
     model.setContentVisible(true);

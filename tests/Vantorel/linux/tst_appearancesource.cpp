@@ -1,4 +1,4 @@
-#include "AppearanceSource.h"
+#include "PortalAppearance.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>

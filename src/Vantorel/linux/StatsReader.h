@@ -1,27 +1,19 @@
 #pragma once
 
+#include "PlatformLayer.h"
+
 #include "DisplaySupport.h"
 #include "KernelFiles.h"
 #include "NetworkPeak.h"
 #include "PathMonitor.h"
 #include "Presentation.h"
+#include "StatsSource.h"
 
 #include <QFuture>
 #include <QThreadPool>
 
 #include <functional>
 #include <memory>
-
-// What the sampling loop asks of a reader. Every call runs on the reader's own executor and
-// answers through the returned future.
-class StatsSource {
-public:
-    virtual ~StatsSource() = default;
-    virtual QFuture<void> begin(bool system, bool network) = 0;
-    // None unless the reader is running.
-    virtual QFuture<std::optional<PreparedStats>> prepared() = 0;
-    virtual QFuture<void> stop() = 0;
-};
 
 // Reads the processor, GPU, memory, pressure, swap and network counters once per tick. Its state
 // lives on one serial executor; one reader serves one run of the sampling loop (begin once, stop

@@ -1,7 +1,7 @@
+#include "DefaultsFile.h"
 #include "FileTesting.h"
 #include "SettingsMigration.h"
 #include "SettingsMigrationRun.h"
-#include "UserDefaults.h"
 
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -85,12 +85,12 @@ private slots:
         if (!newCache.isNull())
             QVERIFY(write(newCachePath, newCache));
 
-        UserDefaults defaults(newDomain, config);
+        DefaultsFile defaults(newDomain, config);
         QString error;
         QVERIFY(SettingsMigrationRun::run(defaults, oldDomain, newDomain, support, &error));
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(defaults.persistentDomain(newDomain), expectedSettings);
-        QCOMPARE(UserDefaults(newDomain, config).persistentDomain(newDomain), expectedSettings);
+        QCOMPARE(DefaultsFile(newDomain, config).persistentDomain(newDomain), expectedSettings);
         QCOMPARE(contents(newCachePath), expectedCache);
         QCOMPARE(QFile::exists(newCachePath), !expectedCache.isNull());
         if (newCache.isNull() && !expectedCache.isNull()) {
@@ -107,7 +107,7 @@ private slots:
         const QString support = m_dir->filePath(QStringLiteral("support"));
         QVERIFY(
             write(config + u'/' + oldDomain + QStringLiteral(".json"), R"({"panelWidth": 312})"));
-        UserDefaults defaults(newDomain, config);
+        DefaultsFile defaults(newDomain, config);
         QVERIFY(SettingsMigrationRun::run(defaults, oldDomain, newDomain, support));
         QVERIFY(defaults.setValue(QStringLiteral("panelWidth"), 200));
         QVERIFY(write(support + QStringLiteral("/Lintrel/weather.json"), "late"));
@@ -125,7 +125,7 @@ private slots:
         QVERIFY(write(support + QStringLiteral("/Lintrel/weather.json"), "cache"));
         QVERIFY(write(blocker, "a file where the folder belongs"));
 
-        UserDefaults defaults(newDomain, config);
+        DefaultsFile defaults(newDomain, config);
         QString error;
         QVERIFY(!SettingsMigrationRun::run(defaults, oldDomain, newDomain, support, &error));
         QVERIFY(!error.isEmpty());
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(contents(blocker), QByteArray("a file where the folder belongs"));
 
         QVERIFY(QFile::remove(blocker));
-        UserDefaults later(newDomain, config);
+        DefaultsFile later(newDomain, config);
         QVERIFY(SettingsMigrationRun::run(later, oldDomain, newDomain, support, &error));
         QCOMPARE(later.persistentDomain(newDomain), marked({{"panelWidth", 312}}));
         QCOMPARE(contents(support + QStringLiteral("/Vantorel/weather.json")), QByteArray("cache"));
@@ -145,12 +145,12 @@ private slots:
         const QString support = m_dir->filePath(QStringLiteral("support"));
         // A folder in place of the old cache file exists but cannot be read as a file.
         QVERIFY(QDir().mkpath(support + QStringLiteral("/Lintrel/weather.json")));
-        UserDefaults defaults(newDomain, config);
+        DefaultsFile defaults(newDomain, config);
         QString error;
         QVERIFY(!SettingsMigrationRun::run(defaults, oldDomain, newDomain, support, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!SettingsMigration::isDone(
-            UserDefaults(newDomain, config).persistentDomain(newDomain)));
+            DefaultsFile(newDomain, config).persistentDomain(newDomain)));
         QVERIFY(!QFile::exists(support + QStringLiteral("/Vantorel/weather.json")));
     }
 

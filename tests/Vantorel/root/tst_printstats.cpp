@@ -1,4 +1,5 @@
 #include "PrintStats.h"
+#include "StorageData.h"
 
 #include <QDir>
 #include <QFile>

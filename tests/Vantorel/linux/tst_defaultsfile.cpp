@@ -1,6 +1,6 @@
+#include "DefaultsFile.h"
 #include "FileTesting.h"
 #include "PrivateFiles.h"
-#include "UserDefaults.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -75,18 +75,18 @@ private slots:
     void typedRoundTrip() {
         QFETCH(QJsonValue, value);
         {
-            UserDefaults defaults(domain, m_dir.path());
+            DefaultsFile defaults(domain, m_dir.path());
             QVERIFY(defaults.setValue(QStringLiteral("key"), value));
             QCOMPARE(defaults.value(QStringLiteral("key")), value);
         }
-        UserDefaults reread(domain, m_dir.path());
+        DefaultsFile reread(domain, m_dir.path());
         QVERIFY(reread.contains(QStringLiteral("key")));
         QCOMPARE(reread.value(QStringLiteral("key")).type(), value.type());
         QCOMPARE(reread.value(QStringLiteral("key")), value);
     }
 
     void absentKeyIsUndefined() {
-        UserDefaults defaults(domain, m_dir.path());
+        DefaultsFile defaults(domain, m_dir.path());
         QVERIFY(defaults.value(QStringLiteral("panelWidth")).isUndefined());
         QVERIFY(!defaults.contains(QStringLiteral("panelWidth")));
         QVERIFY(!QFile::exists(defaults.filePath(domain))); // reading creates nothing
@@ -94,14 +94,14 @@ private slots:
 
     void valuesSurviveANewInstance() {
         {
-            UserDefaults defaults(domain, m_dir.path());
+            DefaultsFile defaults(domain, m_dir.path());
             QVERIFY(defaults.setValue(QStringLiteral("panelWidth"), 312));
             QVERIFY(defaults.setValue(QStringLiteral("keepsOpen"), true));
             QVERIFY(defaults.setValue(QStringLiteral("weatherStyle"), QStringLiteral("card")));
             QVERIFY(defaults.remove(QStringLiteral("weatherStyle")));
             QVERIFY(defaults.setValue(QStringLiteral("keepsOpen"), false));
         }
-        UserDefaults reread(domain, m_dir.path());
+        DefaultsFile reread(domain, m_dir.path());
         QCOMPARE(reread.persistentDomain(domain),
                  (QJsonObject{{"panelWidth", 312}, {"keepsOpen", false}}));
         // Stored as plain JSON a user can read and edit.
@@ -111,7 +111,7 @@ private slots:
 
     void modeBits() {
         const QString folder = m_dir.path() + QStringLiteral("/new/config");
-        UserDefaults defaults(domain, folder);
+        DefaultsFile defaults(domain, folder);
         QVERIFY(defaults.setValue(QStringLiteral("panelWidth"), 300));
         QCOMPARE(modeOf(m_dir.path() + QStringLiteral("/new")), mode_t(0700));
         QCOMPARE(modeOf(folder), mode_t(0700));
@@ -158,7 +158,7 @@ private slots:
             write(folder.filePath(name), "earlier " + name.toUtf8());
 
         LogCapture log;
-        UserDefaults defaults(domain, m_dir.path());
+        DefaultsFile defaults(domain, m_dir.path());
         QCOMPARE(log.lines().size(), 1);
         QCOMPARE(log.lines().first().category, QStringLiteral("studio.hushwell.vantorel.Settings"));
         QVERIFY(log.lines().first().text.contains(target));
@@ -171,7 +171,7 @@ private slots:
 
         // The program carries on with a fresh file; the damaged one stays where it was put.
         QVERIFY(defaults.setValue(QStringLiteral("keepsOpen"), true));
-        QCOMPARE(UserDefaults(domain, m_dir.path()).value(QStringLiteral("keepsOpen")),
+        QCOMPARE(DefaultsFile(domain, m_dir.path()).value(QStringLiteral("keepsOpen")),
                  QJsonValue(true));
         QCOMPARE(contents(folder.filePath(target)), damaged);
     }
@@ -185,11 +185,11 @@ private slots:
         QFETCH(bool, readOnlyFolder);
         if (readOnlyFolder && ::geteuid() == 0)
             QSKIP("root writes into read-only folders; the file-size row covers the failure");
-        UserDefaults defaults(domain, m_dir.path());
+        DefaultsFile defaults(domain, m_dir.path());
         QVERIFY(defaults.setValue(QStringLiteral("panelWidth"), 300));
         const QString path = defaults.filePath(domain);
         const QByteArray before = contents(path);
-        QSignalSpy changed(&defaults, &UserDefaults::changed);
+        QSignalSpy changed(&defaults, &DefaultsFile::changed);
 
         LogCapture log;
         bool stored = true;
@@ -219,13 +219,13 @@ private slots:
         QCOMPARE(defaults.value(QStringLiteral("panelWidth")), QJsonValue(400));
         QCOMPARE(changed.size(), 1);
         QVERIFY(defaults.setValue(QStringLiteral("keepsOpen"), true));
-        QCOMPARE(UserDefaults(domain, m_dir.path()).persistentDomain(domain),
+        QCOMPARE(DefaultsFile(domain, m_dir.path()).persistentDomain(domain),
                  (QJsonObject{{"panelWidth", 400}, {"keepsOpen", true}}));
     }
 
     void changeNotification() {
-        UserDefaults defaults(domain, m_dir.path());
-        QSignalSpy changed(&defaults, &UserDefaults::changed);
+        DefaultsFile defaults(domain, m_dir.path());
+        QSignalSpy changed(&defaults, &DefaultsFile::changed);
         QVERIFY(defaults.setValue(QStringLiteral("panelWidth"), 300));
         QVERIFY(defaults.setValue(QStringLiteral("panelWidth"), 300)); // same value: quiet
         QVERIFY(defaults.setValue(QStringLiteral("panelWidth"), QStringLiteral("300"))); // new type
@@ -242,7 +242,7 @@ private slots:
 
     void otherDomains() {
         const QString old = QStringLiteral("studio.hushwell.lintrel");
-        UserDefaults defaults(domain, m_dir.path());
+        DefaultsFile defaults(domain, m_dir.path());
         QVERIFY(defaults.persistentDomain(old).isEmpty());
         QVERIFY(defaults.setPersistentDomain({{"panelWidth", 250}}, old));
         QCOMPARE(defaults.persistentDomain(old), (QJsonObject{{"panelWidth", 250}}));
@@ -295,7 +295,7 @@ private slots:
 
     void standardUsesTheConfigFolder() {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path()));
-        UserDefaults& defaults = UserDefaults::standard();
+        DefaultsFile& defaults = DefaultsFile::standard();
         QCOMPARE(defaults.domain(), domain);
         QCOMPARE(defaults.folder(), m_dir.path());
         QVERIFY(defaults.setValue(QStringLiteral("keepsOpen"), true));
@@ -307,4 +307,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestUserDefaults)
-#include "tst_userdefaults.moc"
+#include "tst_defaultsfile.moc"

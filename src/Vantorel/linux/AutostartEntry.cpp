@@ -1,4 +1,4 @@
-#include "LoginItem.h"
+#include "AutostartEntry.h"
 
 #include "PrivateFiles.h"
 
@@ -8,20 +8,20 @@
 
 #include <utility>
 
-LoginItem::LoginItem(QString folder, QString executable)
+AutostartEntry::AutostartEntry(QString folder, QString executable)
     : m_folder(std::move(folder))
     , m_executable(std::move(executable)) {}
 
-LoginItem LoginItem::standard() {
-    return LoginItem(PrivateFiles::configHome() + QStringLiteral("/autostart"),
-                     QCoreApplication::applicationFilePath());
+AutostartEntry AutostartEntry::standard() {
+    return AutostartEntry(PrivateFiles::configHome() + QStringLiteral("/autostart"),
+                          QCoreApplication::applicationFilePath());
 }
 
-QString LoginItem::filePath() const {
+QString AutostartEntry::filePath() const {
     return m_folder + QStringLiteral("/studio.hushwell.vantorel.desktop");
 }
 
-LoginItem::Status LoginItem::status() const {
+LoginItem::Status AutostartEntry::status() const {
     QFile file(filePath());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return Status::notRegistered;
@@ -40,7 +40,7 @@ LoginItem::Status LoginItem::status() const {
     return startsUs && !hidden ? Status::enabled : Status::notRegistered;
 }
 
-std::optional<QString> LoginItem::registerItem() const {
+std::optional<QString> AutostartEntry::registerItem() const {
     QString quoted = m_executable;
     quoted.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
     const QString entry = QStringLiteral("[Desktop Entry]\n"
@@ -56,7 +56,7 @@ std::optional<QString> LoginItem::registerItem() const {
     return std::nullopt;
 }
 
-std::optional<QString> LoginItem::unregisterItem() const {
+std::optional<QString> AutostartEntry::unregisterItem() const {
     QFile file(filePath());
     if (!file.exists() || file.remove())
         return std::nullopt;
