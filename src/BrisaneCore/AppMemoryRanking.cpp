@@ -1,0 +1,63 @@
+#include "AppMemoryRanking.h"
+
+#include <QCollator>
+#include <QHash>
+#include <QtNumeric>
+
+#include <algorithm>
+#include <limits>
+
+bool AppMemoryRanking::isWebContent(QStringView path) {
+    return path.sliced(path.lastIndexOf(u'/') + 1) == u"WebKitWebProcess";
+}
+
+QList<AppMemoryEntry> AppMemoryRanking::top(const QList<ProcessMemory>& processes, int limit,
+                                            const QLocale& locale) {
+    if (limit <= 0)
+        return {};
+    // Rows in order of first sight, so that ties the sort keeps are decided by the input order.
+    QList<AppMemoryEntry> entries;
+    QHash<QString, qsizetype> rowOfKey;
+    for (const ProcessMemory& process : processes) {
+        if (process.footprint == 0)
+            continue;
+        const std::optional<AppBundle>& bundle = process.owner ? process.owner : process.bundle;
+        AppMemoryEntry first;
+        if (bundle)
+            first = {bundle->path, bundle->name, bundle->path, 0};
+        else if (isWebContent(process.path))
+            first = {webPagesID, webPagesName, std::nullopt, 0};
+        else
+            continue; // daemons and tools of no application are not listed
+        auto row = rowOfKey.constFind(first.id);
+        if (row == rowOfKey.cend()) {
+            row = rowOfKey.insert(first.id, entries.size());
+            entries.append(first);
+        }
+        quint64& bytes = entries[*row].bytes;
+        // A sum past 64 bits stays the largest rather than wrapping to a small one.
+        if (qAddOverflow(bytes, process.footprint, &bytes))
+            bytes = std::numeric_limits<quint64>::max();
+    }
+
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&](const AppMemoryEntry& a, const AppMemoryEntry& b) {
+                         if (a.bytes != b.bytes)
+                             return a.bytes > b.bytes;
+                         return collator.compare(a.name, b.name) < 0;
+                     });
+    if (entries.size() > limit)
+        entries.resize(limit);
+    return entries;
+}
+
+QString AppMemoryRanking::format(quint64 bytes, const QLocale& locale) {
+    constexpr quint64 mebibyte = quint64(1) << 20;
+    constexpr quint64 gibibyte = quint64(1) << 30;
+    if (bytes < gibibyte)
+        return QString::number((bytes + mebibyte / 2) / mebibyte) + QStringLiteral(" MB");
+    return locale.toString(double(bytes) / double(gibibyte), 'f', 1) + QStringLiteral(" GB");
+}

@@ -1,0 +1,213 @@
+#include "ProcessText.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringDecoder>
+#include <QtNumeric>
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+QByteArrayView trimmed(QByteArrayView text) {
+    qsizetype begin = 0, end = text.size();
+    while (begin != end && isBlank(text[begin]))
+        ++begin;
+    while (end != begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+QList<QByteArrayView> split(QByteArrayView text, char separator) {
+    QList<QByteArrayView> parts;
+    qsizetype start = 0;
+    for (qsizetype found = text.indexOf(separator); found >= 0;
+         start = found + 1, found = text.indexOf(separator, start))
+        parts.append(text.sliced(start, found - start));
+    parts.append(text.sliced(start));
+    return parts;
+}
+
+// The lines of a text. Each must end with its newline: one without it was cut short by a partial
+// read.
+std::optional<QList<QByteArrayView>> completeLines(QByteArrayView text) {
+    if (text.isEmpty() || !text.endsWith('\n'))
+        return std::nullopt;
+    return split(text.chopped(1), '\n');
+}
+
+// A plain decimal count; absent for anything else, including a value beyond 64 bits.
+std::optional<quint64> number(QByteArrayView word) {
+    if (word.isEmpty())
+        return std::nullopt;
+    quint64 value = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9' || qMulOverflow(value, quint64(10), &value) ||
+            qAddOverflow(value, quint64(c - '0'), &value))
+            return std::nullopt;
+    }
+    return value;
+}
+
+// "<blanks>1234 kB" in bytes.
+std::optional<quint64> kibibytes(QByteArrayView value) {
+    const QByteArrayView text = trimmed(value);
+    const qsizetype space = text.indexOf(' ');
+    if (space < 0 || trimmed(text.sliced(space)) != "kB")
+        return std::nullopt;
+    const std::optional<quint64> kB = number(text.first(space));
+    quint64 bytes = 0;
+    if (!kB || qMulOverflow(*kB, quint64(1024), &bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// systemd writes every byte of a name outside [A-Za-z0-9:_.] as "\xNN"; a backslash in any
+// other form is not its escaping.
+std::optional<QString> unescapedUnitPart(QByteArrayView part) {
+    QByteArray bytes;
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        if (part[i] != '\\') {
+            bytes.append(part[i]);
+            continue;
+        }
+        if (i + 3 >= part.size() || part[i + 1] != 'x')
+            return std::nullopt;
+        const int high = hexDigit(part[i + 2]), low = hexDigit(part[i + 3]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes.append(char(high * 16 + low));
+        i += 3;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// The id part of an application unit; the launcher and random parts only need to be there.
+std::optional<QString> applicationIDPart(const QList<QByteArrayView>& parts, qsizetype idIndex) {
+    for (QByteArrayView part : parts) {
+        if (part.isEmpty())
+            return std::nullopt;
+    }
+    const std::optional<QString> id = unescapedUnitPart(parts[idIndex]);
+    // The reader looks for "<id>.desktop" in the application folders; a desktop file id never
+    // holds a '/'.
+    if (!id || id->isEmpty() || id->contains(u'/') || id->contains(QChar(0)))
+        return std::nullopt;
+    return id;
+}
+
+} // namespace
+
+std::optional<quint64> ProcessText::footprint(QByteArrayView procStatus) {
+    const std::optional<QList<QByteArrayView>> lines = completeLines(procStatus);
+    if (!lines)
+        return std::nullopt;
+    std::optional<quint64> anonymous, swapped;
+    for (QByteArrayView line : *lines) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        const QByteArrayView key = line.first(colon);
+        std::optional<quint64>* value =
+            key == "RssAnon" ? &anonymous : (key == "VmSwap" ? &swapped : nullptr);
+        if (!value)
+            continue;
+        if (*value)
+            return std::nullopt;
+        *value = kibibytes(line.sliced(colon + 1));
+        if (!*value)
+            return std::nullopt;
+    }
+    quint64 total = 0;
+    if (!anonymous || !swapped || qAddOverflow(*anonymous, *swapped, &total))
+        return std::nullopt;
+    return total;
+}
+
+std::optional<QString> ProcessText::applicationID(QByteArrayView procCgroup) {
+    const std::optional<QList<QByteArrayView>> lines = completeLines(procCgroup);
+    if (!lines)
+        return std::nullopt;
+    std::optional<QByteArrayView> unified, named;
+    for (QByteArrayView line : *lines) {
+        // hierarchy-ID:controller-list:cgroup-path; the path may hold colons of its own.
+        const qsizetype first = line.indexOf(':');
+        const qsizetype second = first < 0 ? -1 : line.indexOf(':', first + 1);
+        if (first <= 0 || second < 0 || !number(line.first(first)))
+            return std::nullopt;
+        const QByteArrayView controllers = line.sliced(first + 1, second - first - 1);
+        const QByteArrayView path = line.sliced(second + 1);
+        if (!path.startsWith('/'))
+            return std::nullopt;
+        std::optional<QByteArrayView>* slot = nullptr;
+        if (line.first(first) == "0" && controllers.isEmpty())
+            slot = &unified;
+        else if (controllers == "name=systemd")
+            slot = &named;
+        if (!slot)
+            continue;
+        if (*slot)
+            return std::nullopt;
+        *slot = path;
+    }
+    const std::optional<QByteArrayView> path = named ? named : unified;
+    if (!path)
+        return std::nullopt;
+    // The process's unit is the deepest unit in its path: below it there are at most the unit's
+    // own sub-groups, above it the slices and the user's service manager.
+    const QList<QByteArrayView> components = split(path->sliced(1), '/');
+    for (auto component = components.crbegin(); component != components.crend(); ++component) {
+        if (component->endsWith(".scope") || component->endsWith(".service"))
+            return unitApplicationID(*component);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ProcessText::unitApplicationID(QByteArrayView unitName) {
+    if (!unitName.startsWith("app-"))
+        return std::nullopt;
+    QByteArrayView body = unitName.sliced(4);
+    if (body.endsWith(".scope")) {
+        // app[-<launcher>]-<id>-<random>.scope: scopes have no instances, so no '@'.
+        body.chop(6);
+        if (body.contains('@'))
+            return std::nullopt;
+        const QList<QByteArrayView> parts = split(body, '-');
+        if (parts.size() != 2 && parts.size() != 3)
+            return std::nullopt;
+        return applicationIDPart(parts, parts.size() - 2);
+    }
+    if (body.endsWith(".service")) {
+        body.chop(8);
+        const qsizetype at = body.indexOf('@');
+        if (at >= 0) {
+            // app[-<launcher>]-<id>@<random>.service; an empty instance is a template, not a
+            // running unit.
+            if (at == body.size() - 1 || body.sliced(at + 1).contains('@'))
+                return std::nullopt;
+            body = body.first(at);
+        }
+        const QList<QByteArrayView> parts = split(body, '-');
+        // Without '@', three parts are the earlier app-<launcher>-<id>-<random>.service naming.
+        if (parts.size() == 1 || parts.size() == 2 || (parts.size() == 3 && at < 0))
+            return applicationIDPart(parts, parts.size() == 3 ? 1 : parts.size() - 1);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}

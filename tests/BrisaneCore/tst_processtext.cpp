@@ -1,0 +1,246 @@
+#include "ProcessText.h"
+
+#include <QFile>
+#include <QtTest>
+
+using OptionalBytes = std::optional<quint64>;
+using OptionalID = std::optional<QString>;
+
+namespace {
+
+QByteArray fixture(const QString& name) {
+    QFile file(QStringLiteral(VANTOREL_FIXTURES "/apps/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+constexpr quint64 KiB = 1024;
+
+QByteArray status(const QByteArray& memoryLines) {
+    return "Name:\tfiles\nUmask:\t0022\nState:\tS (sleeping)\nPid:\t2840\nVmRSS:\t  190000 kB\n" +
+           memoryLines + "Threads:\t9\nnonvoluntary_ctxt_switches:\t12\n";
+}
+
+QByteArray userScope(const QByteArray& unit) {
+    return "0::/user.slice/user-1000.slice/user@1000.service/app.slice/" + unit + "\n";
+}
+
+} // namespace
+
+class TestProcessText : public QObject {
+    Q_OBJECT
+private slots:
+    void footprint_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<OptionalBytes>("expected");
+        QTest::newRow("fixture") << fixture("status-nautilus")
+                                 << OptionalBytes((184320 + 2048) * KiB);
+        QTest::newRow("kernel thread fixture") << fixture("status-kworker") << OptionalBytes();
+        QTest::newRow("resident and swapped")
+            << status("RssAnon:\t  1000 kB\nRssFile:\t 500 kB\nVmSwap:\t  24 kB\n")
+            << OptionalBytes(1024 * KiB);
+        QTest::newRow("swap line first")
+            << status("VmSwap:\t 1 kB\nRssAnon:\t 2 kB\n") << OptionalBytes(3 * KiB);
+        QTest::newRow("nothing anonymous")
+            << status("RssAnon:\t 0 kB\nVmSwap:\t 0 kB\n") << OptionalBytes(0);
+        QTest::newRow("a name that looks like a memory line does not count")
+            << QByteArray("Name:\tRssAnon: 999 kB\nRssAnon:\t 2 kB\nVmSwap:\t 0 kB\n")
+            << OptionalBytes(2 * KiB);
+        QTest::newRow("no memory lines") << status("") << OptionalBytes();
+        QTest::newRow("swap missing") << status("RssAnon:\t 2 kB\n") << OptionalBytes();
+        QTest::newRow("anonymous missing") << status("VmSwap:\t 2 kB\n") << OptionalBytes();
+        QTest::newRow("line twice")
+            << status("RssAnon:\t 2 kB\nVmSwap:\t 0 kB\nRssAnon:\t 2 kB\n") << OptionalBytes();
+        QTest::newRow("not a number")
+            << status("RssAnon:\t 2O kB\nVmSwap:\t 0 kB\n") << OptionalBytes();
+        QTest::newRow("negative") << status("RssAnon:\t -2 kB\nVmSwap:\t 0 kB\n")
+                                  << OptionalBytes();
+        QTest::newRow("no unit") << status("RssAnon:\t 2\nVmSwap:\t 0 kB\n") << OptionalBytes();
+        QTest::newRow("other unit")
+            << status("RssAnon:\t 2 MB\nVmSwap:\t 0 kB\n") << OptionalBytes();
+        QTest::newRow("words after the unit")
+            << status("RssAnon:\t 2 kB kB\nVmSwap:\t 0 kB\n") << OptionalBytes();
+        QTest::newRow("bytes beyond 64 bits")
+            << status("RssAnon:\t 18014398509481984 kB\nVmSwap:\t 0 kB\n") << OptionalBytes();
+        QTest::newRow("sum beyond 64 bits")
+            << status("RssAnon:\t 18014398509481983 kB\nVmSwap:\t 1 kB\n") << OptionalBytes();
+        QTest::newRow("largest sum that fits")
+            << status("RssAnon:\t 18014398509481982 kB\nVmSwap:\t 1 kB\n")
+            << OptionalBytes(18014398509481983 * KiB);
+        QTest::newRow("empty") << QByteArray() << OptionalBytes();
+        QTest::newRow("cut after the memory lines")
+            << QByteArray("RssAnon:\t 2 kB\nVmSwap:\t 0 kB\nThreads:\t9") << OptionalBytes();
+    }
+    void footprint() {
+        QFETCH(QByteArray, text);
+        QFETCH(OptionalBytes, expected);
+        QCOMPARE(ProcessText::footprint(text), expected);
+    }
+
+    void applicationID_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<OptionalID>("expected");
+        QTest::newRow("GNOME fixture, escaped dash")
+            << fixture("cgroup-gnome") << OptionalID("firefox-esr");
+        QTest::newRow("cgroup v1 and v2 fixture, flatpak")
+            << fixture("cgroup-hybrid") << OptionalID("org.gnome.Calculator");
+        QTest::newRow("GNOME scope") << userScope("app-gnome-org.gnome.Nautilus-2840.scope")
+                                     << OptionalID("org.gnome.Nautilus");
+        QTest::newRow("KDE scope without launcher")
+            << userScope("app-org.kde.konsole-3f6a2c1d9b8e47a0b1c2d3e4f5a6b7c8.scope")
+            << OptionalID("org.kde.konsole");
+        QTest::newRow("KDE service instance")
+            << userScope("app-org.kde.dolphin@0d4f1c2b3a594e6f8a7b6c5d4e3f2a1b.service")
+            << OptionalID("org.kde.dolphin");
+        QTest::newRow("autostarted application")
+            << userScope("app-com.nextcloud.desktopclient.nextcloud@autostart.service")
+            << OptionalID("com.nextcloud.desktopclient.nextcloud");
+        QTest::newRow("sub-group below the application's scope")
+            << userScope("app-gnome-org.gnome.Builder-77.scope/build")
+            << OptionalID("org.gnome.Builder");
+        QTest::newRow("colon in the path")
+            << userScope("odd:slice/app-gnome-org.example.Tool-5.scope")
+            << OptionalID("org.example.Tool");
+        QTest::newRow("named hierarchy wins over an unused unified one")
+            << QByteArray("1:name=systemd:/user.slice/user-1000.slice/user@1000.service/app.slice/"
+                          "app-gnome-org.gnome.Maps-9.scope\n0::/\n")
+            << OptionalID("org.gnome.Maps");
+        QTest::newRow("terminal tab: its own scope in the terminal's slice")
+            << userScope("app-org.gnome.Terminal.slice/vte-spawn-8e1a6f0c.scope") << OptionalID();
+        QTest::newRow("background service of the session")
+            << userScope("pipewire.service") << OptionalID();
+        QTest::newRow("D-Bus activated service")
+            << userScope("dbus-:1.2-org.gnome.Nautilus@0.service") << OptionalID();
+        QTest::newRow("the user's service manager")
+            << QByteArray("0::/user.slice/user-1000.slice/user@1000.service/init.scope\n")
+            << OptionalID();
+        QTest::newRow("login session")
+            << QByteArray("0::/user.slice/user-1000.slice/session-2.scope\n") << OptionalID();
+        QTest::newRow("system service")
+            << QByteArray("0::/system.slice/cron.service\n") << OptionalID();
+        QTest::newRow("root group") << QByteArray("9:name=systemd:/\n0::/\n") << OptionalID();
+        QTest::newRow("no systemd hierarchy")
+            << QByteArray("4:memory:/app-gnome-org.gnome.Maps-9.scope\n") << OptionalID();
+        QTest::newRow("empty") << QByteArray() << OptionalID();
+        QTest::newRow("cut before the newline")
+            << userScope("app-gnome-org.gnome.Nautilus-2840.scope").chopped(1) << OptionalID();
+        QTest::newRow("unified line twice")
+            << userScope("app-gnome-org.gnome.Nautilus-2840.scope") + "0::/\n"
+            << OptionalID();
+        QTest::newRow("no hierarchy number")
+            << QByteArray(":name=systemd:/app-gnome-a.b.C-1.scope\n") << OptionalID();
+        QTest::newRow("hierarchy not a number")
+            << QByteArray("x::/app-gnome-a.b.C-1.scope\n") << OptionalID();
+        QTest::newRow("one colon") << QByteArray("0:/app-gnome-a.b.C-1.scope\n") << OptionalID();
+        QTest::newRow("relative path")
+            << QByteArray("0::app-gnome-a.b.C-1.scope\n") << OptionalID();
+    }
+    void applicationID() {
+        QFETCH(QByteArray, text);
+        QFETCH(OptionalID, expected);
+        QCOMPARE(ProcessText::applicationID(text), expected);
+    }
+
+    void unitApplicationID_data() {
+        QTest::addColumn<QByteArray>("unit");
+        QTest::addColumn<OptionalID>("expected");
+        const OptionalID evince("org.gnome.Evince");
+        QTest::newRow("launcher, scope")
+            << QByteArray("app-gnome-org.gnome.Evince-12345.scope") << evince;
+        QTest::newRow("no launcher, scope")
+            << QByteArray("app-org.gnome.Evince-12345.scope") << evince;
+        QTest::newRow("launcher, service instance")
+            << QByteArray("app-gnome-org.gnome.Evince@12345.service") << evince;
+        QTest::newRow("flatpak service")
+            << QByteArray("app-flatpak-org.telegram.desktop@12345.service")
+            << OptionalID("org.telegram.desktop");
+        QTest::newRow("flatpak scope") << QByteArray("app-flatpak-org.mozilla.firefox-4242.scope")
+                                       << OptionalID("org.mozilla.firefox");
+        QTest::newRow("KDE launcher")
+            << QByteArray("app-KDE-org.kde.okular@12345.service") << OptionalID("org.kde.okular");
+        QTest::newRow("plain service")
+            << QByteArray("app-org.kde.amarok.service") << OptionalID("org.kde.amarok");
+        QTest::newRow("earlier service naming")
+            << QByteArray("app-gnome-org.gnome.Evince-12345.service") << evince;
+        QTest::newRow("escaped dash")
+            << QByteArray("app-gnome-firefox\\x2desr-2145.scope") << OptionalID("firefox-esr");
+        QTest::newRow("escaped dash, upper-case hex")
+            << QByteArray("app-gnome-firefox\\x2Desr-2145.scope") << OptionalID("firefox-esr");
+        QTest::newRow("escaped dash in a service name")
+            << QByteArray("app-gnome\\x2dkeyring\\x2dpkcs11@autostart.service")
+            << OptionalID("gnome-keyring-pkcs11");
+        QTest::newRow("escaped UTF-8") << QByteArray("app-gnome-caf\\xc3\\xa9-1.scope")
+                                       << OptionalID(QStringLiteral("caf\u00e9"));
+        QTest::newRow("escaped at sign and plus")
+            << QByteArray("app-gnome-a\\x40b\\x2bc-1.scope") << OptionalID("a@b+c");
+
+        QTest::newRow("unescaped dash: parts cannot be told apart")
+            << QByteArray("app-gnome-firefox-esr-2145.scope") << OptionalID();
+        QTest::newRow("scope without its random part")
+            << QByteArray("app-org.gnome.Evince.scope") << OptionalID();
+        QTest::newRow("scope with an instance")
+            << QByteArray("app-org.gnome.Evince@1.scope") << OptionalID();
+        QTest::newRow("three parts and an instance")
+            << QByteArray("app-gnome-org.gnome.Evince-1@2.service") << OptionalID();
+        QTest::newRow("four service parts")
+            << QByteArray("app-a-org.gnome.Evince-1-2.service") << OptionalID();
+        QTest::newRow("template, no instance")
+            << QByteArray("app-org.gnome.Evince@.service") << OptionalID();
+        QTest::newRow("two at signs")
+            << QByteArray("app-org.gnome.Evince@1@2.service") << OptionalID();
+        QTest::newRow("empty launcher")
+            << QByteArray("app--org.gnome.Evince-1.scope") << OptionalID();
+        QTest::newRow("empty random")
+            << QByteArray("app-gnome-org.gnome.Evince-.scope") << OptionalID();
+        QTest::newRow("empty id") << QByteArray("app-.service") << OptionalID();
+        QTest::newRow("escaped slash")
+            << QByteArray("app-gnome-..\\x2f..\\x2fetc\\x2fx-1.scope") << OptionalID();
+        QTest::newRow("escaped zero byte")
+            << QByteArray("app-gnome-a\\x00b-1.scope") << OptionalID();
+        QTest::newRow("escape of a byte that is not UTF-8")
+            << QByteArray("app-gnome-a\\xffb-1.scope") << OptionalID();
+        QTest::newRow("short escape") << QByteArray("app-gnome-a\\x2-1.scope") << OptionalID();
+        QTest::newRow("escape cut at the end")
+            << QByteArray("app-org.kde.amarok\\x2.service") << OptionalID();
+        QTest::newRow("lone backslash") << QByteArray("app-gnome-a\\b-1.scope") << OptionalID();
+        QTest::newRow("not hex") << QByteArray("app-gnome-a\\xzzb-1.scope") << OptionalID();
+        QTest::newRow("slice") << QByteArray("app-org.gnome.Terminal.slice") << OptionalID();
+        QTest::newRow("the applications' slice") << QByteArray("app.slice") << OptionalID();
+        QTest::newRow("other prefix")
+            << QByteArray("apps-org.gnome.Evince-1.scope") << OptionalID();
+        QTest::newRow("prefix in another case")
+            << QByteArray("App-org.gnome.Evince-1.scope") << OptionalID();
+    }
+    void unitApplicationID() {
+        QFETCH(QByteArray, unit);
+        QFETCH(OptionalID, expected);
+        QCOMPARE(ProcessText::unitApplicationID(unit), expected);
+    }
+
+    // A partial read of any length gives either nothing or the whole reading.
+    void truncatedTexts_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("status") << "status-nautilus";
+        QTest::newRow("cgroup") << "cgroup-gnome";
+        QTest::newRow("cgroup v1 and v2") << "cgroup-hybrid";
+    }
+    void truncatedTexts() {
+        QFETCH(QString, name);
+        const QByteArray text = fixture(name);
+        const OptionalBytes wholeFootprint = ProcessText::footprint(text);
+        const OptionalID wholeID = ProcessText::applicationID(text);
+        QVERIFY(wholeFootprint || wholeID);
+        for (qsizetype length = 0; length < text.size(); ++length) {
+            const QByteArrayView cut = QByteArrayView(text).first(length);
+            const QByteArray at = QByteArray::number(length);
+            const OptionalBytes footprint = ProcessText::footprint(cut);
+            const OptionalID id = ProcessText::applicationID(cut);
+            QVERIFY2(!footprint || footprint == wholeFootprint, at.constData());
+            QVERIFY2(!id || id == wholeID, at.constData());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProcessText)
+#include "tst_processtext.moc"
