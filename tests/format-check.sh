@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Every C++ file of ours follows the repository's .clang-format.
+# Every C++ file of ours follows the repository's .clang-format. One clang-format process checks
+# them all: starting it once per file made this the slowest test of the suite.
 set -u
 cd "$1"
-files=$(find src tests bench -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
-unformatted=""
-for file in $files; do
-    clang-format --dry-run -Werror "$file" >/dev/null 2>&1 || unformatted+="$file"$'\n'
-done
-if [ -n "$unformatted" ]; then
-    echo "Not formatted (run clang-format -i):"; echo -n "$unformatted"; exit 1
+mapfile -t files < <(find src tests bench -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+report=$(clang-format --dry-run -Werror "${files[@]}" 2>&1)
+status=$?
+unformatted=$(grep -oE '^[^:]+:[0-9]+:[0-9]+: error' <<<"$report" | cut -d: -f1 | sort -u)
+if [ $status -ne 0 ] || [ -n "$unformatted" ]; then
+    echo "Not formatted (run clang-format -i):"
+    if [ -n "$unformatted" ]; then echo "$unformatted"; else echo "$report"; fi
+    exit 1
 fi
-echo "$(echo "$files" | wc -l) files formatted"
+echo "${#files[@]} files formatted"
