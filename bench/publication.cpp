@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-// Tracing is off in this process (the variable is cleared in main), which is the cost every
-// reader stage pays in normal use.
+// No trace sink is installed in this process, which is the cost every reader stage pays in normal
+// use.
 static void signpostBeginEndTracingOff(benchmark::State& state) {
     for (auto _ : state) {
         const quint64 id = StatsSignpost::begin("CPU");
@@ -40,7 +40,6 @@ static void assignEqualFractions(benchmark::State& state) {
 BENCHMARK(assignEqualFractions);
 
 int main(int argc, char** argv) {
-    qunsetenv("VANTOREL_TRACE");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -2,9 +2,6 @@
 
 #include <QSet>
 
-#include <algorithm>
-#include <cmath>
-
 namespace {
 
 constexpr double gibibyte = 1073741824.0;
@@ -38,15 +35,9 @@ CorePresentation::CorePresentation(const CPUUsage& usage, const QList<CoreGroup>
         groups = {all};
     }
     for (double fraction : usage.cores) {
-        values.append(PreparedStats::quantise(fraction));
+        values.append(steppedFraction(fraction));
         labels.append(StatFormat::percent(fraction, locale));
     }
-}
-
-double PreparedStats::quantise(double fraction) {
-    if (std::isnan(fraction) || fraction < 0)
-        return 0;
-    return std::round(std::min(fraction, 1.0) * 512) / 512;
 }
 
 PreparedStats::PreparedStats(const StatsSnapshot& snapshot, double scale, const QLocale& locale) {
@@ -54,12 +45,12 @@ PreparedStats::PreparedStats(const StatsSnapshot& snapshot, double scale, const 
         cpu = StatFormat::percent(usage->total, locale);
         user = QStringLiteral("User ") + StatFormat::percent(usage->user, locale);
         system = QStringLiteral("System ") + StatFormat::percent(usage->system, locale);
-        cpuBar = {quantise(usage->user), quantise(usage->system)};
+        cpuBar = {steppedFraction(usage->user), steppedFraction(usage->system)};
         cores = CorePresentation(*usage, snapshot.groups, locale);
     }
     if (snapshot.gpu) {
         gpu = StatFormat::percent(*snapshot.gpu, locale);
-        gpuBar = {quantise(*snapshot.gpu)};
+        gpuBar = {steppedFraction(*snapshot.gpu)};
     }
     if (const auto& reading = snapshot.memory) {
         memory = gb(reading->used, locale) + QStringLiteral(" / ") + whole(reading->total, locale) +
@@ -68,8 +59,8 @@ PreparedStats::PreparedStats(const StatsSnapshot& snapshot, double scale, const 
         wired = QStringLiteral("Wired ") + gb(reading->wired, locale);
         compressed = QStringLiteral("Compressed ") + gb(reading->compressed, locale);
         const double total = double(reading->total);
-        memoryBar = {quantise(reading->app / total), quantise(reading->wired / total),
-                     quantise(reading->compressed / total)};
+        memoryBar = {steppedFraction(reading->app / total), steppedFraction(reading->wired / total),
+                     steppedFraction(reading->compressed / total)};
     }
     pressure = snapshot.pressure;
     if (snapshot.swap)
@@ -78,7 +69,7 @@ PreparedStats::PreparedStats(const StatsSnapshot& snapshot, double scale, const 
         if (const auto& rate = network->rate) {
             up = StatFormat::bytes(rate->up, true, locale);
             down = StatFormat::bytes(rate->down, true, locale);
-            networkBar = {quantise(rate->up / scale), quantise(rate->down / scale)};
+            networkBar = {steppedFraction(rate->up / scale), steppedFraction(rate->down / scale)};
         }
         kind = network->kind;
         ipv4 = network->ipv4.value_or(QStringLiteral("Unavailable"));

@@ -14,7 +14,7 @@ struct CorePresentation {
 
 public:
     QList<CoreGroup> groups;
-    QList<double> values; // quantised busy fraction per processor
+    QList<double> values; // stepped busy fraction per processor
     QStringList labels;   // percent text per processor
 
     CorePresentation() = default;
@@ -52,9 +52,6 @@ struct PreparedStats {
     PreparedStats() = default;
     // `scale` is the rate in bytes per second that fills a network bar.
     PreparedStats(const StatsSnapshot& snapshot, double scale, const QLocale& locale = QLocale());
-
-    // Bars move in steps of 1/512, so sub-pixel jitter gives equal values and no redraw.
-    static double quantise(double fraction);
 
     bool operator==(const PreparedStats&) const = default;
 };

@@ -143,6 +143,12 @@ std::optional<ByteRate> ByteRate::delta(const std::optional<CounterSample>& from
                     double(to.counters.sent - from->counters.sent) / dt};
 }
 
+double steppedFraction(double fraction) {
+    if (std::isnan(fraction) || fraction < 0)
+        return 0;
+    return std::round(std::min(fraction, 1.0) * 512) / 512;
+}
+
 namespace StatFormat {
 
 static QString unavailable() {

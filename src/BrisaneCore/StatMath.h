@@ -66,6 +66,10 @@ struct ByteRate {
     bool operator==(const ByteRate&) const = default;
 };
 
+// A bar fraction in steps of 1/512, capped to 0...1, NaN as 0. Steps make sub-pixel jitter give
+// equal values, so a bar does not redraw for it.
+double steppedFraction(double fraction);
+
 namespace StatFormat {
 // Decimal units (B, KB, MB, GB, TB); "Unavailable" for NaN, infinite or negative values.
 QString bytes(double value, bool rate, const QLocale& locale = QLocale());

@@ -1,9 +1,33 @@
 #pragma once
 
+#include "StatMath.h"
+#include "StorageData.h"
+
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 #include <optional>
+
+// One listed volume as measured; free or total is absent when it could not be read.
+struct VolumeReading {
+    QString id;
+    QString name;
+    std::optional<qint64> free;
+    std::optional<qint64> total;
+
+    bool operator==(const VolumeReading&) const = default;
+};
+
+// What the storage reader gathered for one tick.
+struct StorageReadings {
+    QList<VolumeReading> volumes;
+    std::optional<ByteRate> rate; // reads as `down`, writes as `up`, in bytes per second
+    bool initial = false;         // no disk sample came before this one
+    bool countersAvailable = false;
+    double scale = 1; // the rate in bytes per second that fills a bar
+    TimeMachineReading backup;
+};
 
 // One row of the volume list.
 struct VolumePresentation {
@@ -24,8 +48,12 @@ struct StoragePresentation {
     QList<double> bar{0, 0};
     QString backup = QStringLiteral("Unavailable");
     QString destination;
-    std::optional<double> progress;
+    std::optional<double> progress; // 0...1 in steps of 1/512
     QString bytes;
+
+    StoragePresentation() = default;
+    explicit StoragePresentation(const StorageReadings& readings,
+                                 const QLocale& locale = QLocale());
 
     bool operator==(const StoragePresentation&) const = default;
 };

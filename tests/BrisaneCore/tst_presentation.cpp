@@ -2,9 +2,6 @@
 
 #include <QTest>
 
-#include <cmath>
-#include <limits>
-
 namespace {
 
 const QLocale english(QLocale::English, QLocale::UnitedStates);
@@ -56,26 +53,6 @@ private slots:
         QCOMPARE(empty.ipv6, "");
         // A snapshot that read nothing shows exactly the empty texts.
         QCOMPARE(PreparedStats(StatsSnapshot(), 1e6, english), empty);
-    }
-
-    void quantise_data() {
-        QTest::addColumn<double>("fraction");
-        QTest::addColumn<double>("bar");
-        QTest::newRow("below half a step") << 0.0009 << 0.0;
-        QTest::newRow("just over half a step") << 0.001 << 1 / 512.0;
-        QTest::newRow("half a step rounds away from zero") << 0.5 / 512 << 1 / 512.0;
-        QTest::newRow("one and a half steps") << 1.5 / 512 << 2 / 512.0;
-        QTest::newRow("exact step") << 0.25 << 0.25;
-        QTest::newRow("above one") << 1.3 << 1.0;
-        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 1.0;
-        QTest::newRow("negative") << -0.2 << 0.0;
-        QTest::newRow("not a number") << std::nan("") << 0.0;
-    }
-
-    void quantise() {
-        QFETCH(double, fraction);
-        QFETCH(double, bar);
-        QCOMPARE(PreparedStats::quantise(fraction), bar);
     }
 
     void systemTexts() {

@@ -59,6 +59,29 @@ CounterSample sample(double time, quint64 received, quint64 sent, QString name =
 class TestStatMath : public QObject {
     Q_OBJECT
 private slots:
+    void steppedFraction_data() {
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<double>("bar");
+        QTest::newRow("below half a step") << 0.0009 << 0.0;
+        QTest::newRow("just over half a step") << 0.001 << 1 / 512.0;
+        QTest::newRow("half a step rounds away from zero") << 0.5 / 512 << 1 / 512.0;
+        QTest::newRow("one and a half steps") << 1.5 / 512 << 2 / 512.0;
+        QTest::newRow("exact step") << 0.25 << 0.25;
+        QTest::newRow("half a step below one") << 1 - 0.5 / 512 << 1.0;
+        QTest::newRow("above one") << 1.3 << 1.0;
+        QTest::newRow("infinite") << endless << 1.0;
+        QTest::newRow("negative") << -0.2 << 0.0;
+        QTest::newRow("negative half a step") << -0.5 / 512 << 0.0;
+        QTest::newRow("minus infinity") << -endless << 0.0;
+        QTest::newRow("not a number") << notANumber << 0.0;
+    }
+
+    void steppedFraction() {
+        QFETCH(double, fraction);
+        QFETCH(double, bar);
+        QCOMPARE(::steppedFraction(fraction), bar);
+    }
+
     void cpuDelta_data() {
         QTest::addColumn<QList<CPUTicks>>("from");
         QTest::addColumn<QList<CPUTicks>>("to");

@@ -1,149 +1,80 @@
 #include "StatsSignpost.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "TraceWorkload.h"
+
+#include <QMutex>
 #include <QtTest>
 
-#include <cstdio>
 #include <thread>
 
 namespace {
 
 constexpr int rounds = 20;
 
-// Child mode: traces from the main thread and one worker at the same time, reports how many
-// non-zero identifiers its explicit begin calls got, then exits or waits to be killed.
-int emitIntervals(bool waitToBeKilled) {
-    int issued = 0;
-    std::thread worker([&issued] {
-        int workerIssued = 0;
-        for (int i = 0; i < rounds; ++i) {
-            const quint64 id = StatsSignpost::begin("Memory");
-            workerIssued += id != 0;
-            StatsSignpost::end("Memory", id);
-            StatsSignpost::measure("Network", [] {});
-        }
-        issued += workerIssued;
-    });
-    int mainIssued = 0;
-    for (int i = 0; i < rounds; ++i) {
-        StatsSignpost::measure("Apply", [&mainIssued] {
-            const quint64 id = StatsSignpost::begin("Format");
-            mainIssued += id != 0;
-            StatsSignpost::end("Format", id);
-        });
+// Keeps every event with the thread that raised it.
+class RecordingSink : public StatsSignpost::Sink {
+public:
+    struct Entry {
+        std::size_t thread;
+        StatsSignpost::Phase phase;
+        QString name;
+        quint64 id;
+    };
+
+    void record(const StatsSignpost::Event& event) override {
+        const QMutexLocker lock(&m_mutex);
+        m_entries.append({std::hash<std::thread::id>()(std::this_thread::get_id()), event.phase,
+                          QString::fromLatin1(event.name), event.id});
     }
-    worker.join();
-    std::printf("issued %d\n", issued + mainIssued);
-    std::fflush(stdout);
-    while (waitToBeKilled)
-        QThread::sleep(1);
-    return 0;
-}
+
+    QList<Entry> entries() {
+        const QMutexLocker lock(&m_mutex);
+        return m_entries;
+    }
+
+private:
+    QMutex m_mutex;
+    QList<Entry> m_entries;
+};
+
+// Installs a sink for one test and switches tracing off again at its end.
+struct Installed {
+    explicit Installed(StatsSignpost::Sink* sink) { StatsSignpost::install(sink); }
+    ~Installed() { StatsSignpost::install(nullptr); }
+};
 
 } // namespace
 
 class TestStatsSignpost : public QObject {
     Q_OBJECT
 
-    // Runs the child with the environment given; returns the count it reported, or -1.
-    static int runChild(const QProcessEnvironment& environment, const QString& workingDirectory,
-                        bool kill) {
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setWorkingDirectory(workingDirectory);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--emit", kill ? "wait-to-be-killed" : "exit"});
-        if (!child.waitForStarted())
-            return -1;
-        s_childPid = child.processId();
-        while (!child.canReadLine())
-            if (!child.waitForReadyRead(10000))
-                return -1;
-        const QByteArray line = child.readLine().trimmed();
-        if (kill)
-            child.kill();
-        if (!child.waitForFinished(10000))
-            return -1;
-        if (!kill && (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0))
-            return -1;
-        if (!line.startsWith("issued "))
-            return -1;
-        return line.mid(7).toInt();
-    }
-
-    static QProcessEnvironment environmentWithout() {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("VANTOREL_TRACE");
-        return environment;
-    }
-
-    static inline qint64 s_childPid = 0;
-
 private slots:
-    void tracesIntervalsFromSeveralThreads_data() {
-        QTest::addColumn<bool>("kill");
-        QTest::newRow("exits") << false;
-        QTest::newRow("killed") << true;
-    }
     void tracesIntervalsFromSeveralThreads() {
-        QFETCH(bool, kill);
-        QTemporaryDir directory;
-        QVERIFY(directory.isValid());
-        const QString path = directory.filePath("trace.json");
-        QProcessEnvironment environment = environmentWithout();
-        environment.insert("VANTOREL_TRACE", path);
-        QCOMPARE(runChild(environment, directory.path(), kill), 2 * rounds);
+        RecordingSink sink;
+        const Installed installed(&sink);
+        QCOMPARE(traceFromTwoThreads(rounds), 2 * rounds);
 
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
-        QByteArray text = file.readAll();
-        QVERIFY(text.startsWith("[\n"));
-        QVERIFY(text.endsWith(",\n"));
-        text.chop(2);
-        text.append("]");
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-        QCOMPARE(error.error, QJsonParseError::NoError);
-        const QJsonArray events = document.array();
+        const QList<RecordingSink::Entry> events = sink.entries();
         QCOMPARE(events.size(), 2 * 4 * rounds);
-
         struct Open {
             QString name;
-            qint64 id;
+            quint64 id;
         };
-        QHash<int, QList<Open>> openPerThread;
-        QHash<int, double> lastTimePerThread;
-        QHash<int, QStringList> namesPerThread;
-        QSet<qint64> ids;
-        for (const QJsonValue& value : events) {
-            const QJsonObject event = value.toObject();
-            QCOMPARE(event.value("cat").toString(), QString("studio.hushwell.vantorel"));
-            QCOMPARE(event.value("pid").toInteger(), s_childPid);
-            QVERIFY(event.value("tid").isDouble());
-            QVERIFY(event.value("ts").isDouble());
-            const int thread = event.value("tid").toInt();
-            const double time = event.value("ts").toDouble();
-            QCOMPARE_GE(time, lastTimePerThread.value(thread, 0.0));
-            lastTimePerThread[thread] = time;
-            const QString name = event.value("name").toString();
-            const qint64 id = event.value("args").toObject().value("id").toInteger();
-            QList<Open>& open = openPerThread[thread];
-            const QString phase = event.value("ph").toString();
-            if (phase == "B") {
-                QVERIFY2(!ids.contains(id), qPrintable(QString::number(id)));
-                ids.insert(id);
-                open.append({name, id});
-                namesPerThread[thread].append(name);
+        QHash<std::size_t, QList<Open>> openPerThread;
+        QHash<std::size_t, QStringList> namesPerThread;
+        QSet<quint64> ids;
+        for (const RecordingSink::Entry& event : events) {
+            QList<Open>& open = openPerThread[event.thread];
+            if (event.phase == StatsSignpost::Phase::begin) {
+                QVERIFY(event.id != 0);
+                QVERIFY2(!ids.contains(event.id), qPrintable(QString::number(event.id)));
+                ids.insert(event.id);
+                open.append({event.name, event.id});
+                namesPerThread[event.thread].append(event.name);
             } else {
-                QCOMPARE(phase, QString("E"));
                 QVERIFY(!open.isEmpty());
-                QCOMPARE(open.last().name, name);
-                QCOMPARE(open.last().id, id);
+                QCOMPARE(open.last().name, event.name);
+                QCOMPARE(open.last().id, event.id);
                 open.removeLast();
             }
         }
@@ -159,24 +90,30 @@ private slots:
         QCOMPARE(sequences, (QStringList{"Apply,Format", "Memory,Network"}));
     }
 
-    void writesNothingWithoutTraceFile_data() {
-        QTest::addColumn<bool>("set");
-        QTest::addColumn<QString>("value");
-        QTest::newRow("unset") << false << QString();
-        QTest::newRow("empty") << true << QString();
-        QTest::newRow("unopenable") << true << QString("missing/folder/trace.json");
+    void recordsNothingWithoutSink() {
+        RecordingSink sink;
+        { const Installed installed(&sink); }
+        QCOMPARE(traceFromTwoThreads(rounds), 0);
+        QCOMPARE(sink.entries().size(), 0);
     }
-    void writesNothingWithoutTraceFile() {
-        QFETCH(bool, set);
-        QFETCH(QString, value);
-        QTemporaryDir directory;
-        QVERIFY(directory.isValid());
-        QProcessEnvironment environment = environmentWithout();
-        if (set)
-            environment.insert("VANTOREL_TRACE", value);
-        QCOMPARE(runChild(environment, directory.path(), false), 0);
-        QCOMPARE(QDir(directory.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                 QStringList());
+
+    // An interval begun while tracing was off gets no end event either, so the trace never
+    // holds an end without its beginning.
+    void intervalBegunUntracedEndsUnrecorded() {
+        RecordingSink sink;
+        const quint64 untraced = StatsSignpost::begin("Disk");
+        QCOMPARE(untraced, quint64(0));
+        const Installed installed(&sink);
+        StatsSignpost::end("Disk", untraced);
+        QCOMPARE(sink.entries().size(), 0);
+        const quint64 traced = StatsSignpost::begin("Disk");
+        StatsSignpost::end("Disk", traced);
+        const QList<RecordingSink::Entry> events = sink.entries();
+        QCOMPARE(events.size(), 2);
+        QCOMPARE(events[0].phase, StatsSignpost::Phase::begin);
+        QCOMPARE(events[1].phase, StatsSignpost::Phase::end);
+        QCOMPARE(events[0].id, traced);
+        QCOMPARE(events[1].id, traced);
     }
 
     void measureReturnsTheBodysResult() {
@@ -187,13 +124,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    if (argc == 3 && qstrcmp(argv[1], "--emit") == 0)
-        return emitIntervals(qstrcmp(argv[2], "wait-to-be-killed") == 0);
-    QCoreApplication application(argc, argv);
-    TestStatsSignpost test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_GUILESS_MAIN(TestStatsSignpost)
 #include "tst_statssignpost.moc"

@@ -1,6 +1,7 @@
 #include "StorageData.h"
 
-#include <QFile>
+#include "Fixtures.h"
+
 #include <QtTest>
 #include <limits>
 
@@ -31,13 +32,6 @@ QStringList names(const QList<VolumeCandidate>& volumes) {
     return result;
 }
 
-QByteArray fixture(const QString& name) {
-    QFile file(QStringLiteral(VANTOREL_FIXTURES "/tmutil/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
-
 QByteArray plist(const QByteArray& dictionaryBody) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>" +
            dictionaryBody + "</dict>\n</plist>\n";
@@ -54,10 +48,6 @@ QByteArray running(const QByteArray& progress, const QByteArray& extra = {}) {
         "<string>Copying</string>" +
         (progress.isNull() ? QByteArray() : "<key>Progress</key><dict>" + progress + "</dict>") +
         extra);
-}
-
-QByteArray nested(int depth, const QByteArray& inner, const QByteArray& tag) {
-    return ("<" + tag + ">").repeated(depth) + inner + ("</" + tag + ">").repeated(depth);
 }
 
 QString describe(const TimeMachineReading& r) {
@@ -255,10 +245,10 @@ private slots:
         QTest::addColumn<std::optional<QByteArray>>("destinations");
         QTest::addColumn<QString>("expected");
         auto out = [](const QByteArray& b) { return std::optional<QByteArray>(b); };
-        const auto copying = out(fixture("status-copying.plist"));
-        const auto idle = out(fixture("status-idle.plist"));
-        const auto two = out(fixture("destinations-two.plist"));
-        const auto none = out(fixture("destinations-empty.plist"));
+        const auto copying = out(fixture("tmutil/status-copying.plist"));
+        const auto idle = out(fixture("tmutil/status-idle.plist"));
+        const auto two = out(fixture("tmutil/destinations-two.plist"));
+        const auto none = out(fixture("tmutil/destinations-empty.plist"));
         const QString unavailable =
             QStringLiteral("unavailable destination=- phase=- fraction=- copied=- total=-");
         const QString copyingNoDestination =
@@ -294,9 +284,6 @@ private slots:
         QTest::newRow("status absent") << noOutput << two << unavailable;
         QTest::newRow("status plain text")
             << out("Backup session status: idle\n") << two << unavailable;
-        QTest::newRow("status empty") << out("") << two << unavailable;
-        QTest::newRow("status binary property list")
-            << out(QByteArray("bplist00\xd1\x01\x02", 11)) << two << unavailable;
         QTest::newRow("status without Running")
             << out(plist("<key>BackupPhase</key><string>Copying</string>")) << two << unavailable;
         QTest::newRow("Running of wrong type")
@@ -311,38 +298,12 @@ private slots:
             << out(plist("<key>Running</key><false/>")) << two
             << "idle destination=Archive phase=- fraction=- copied=- total=-";
 
-        QTest::newRow("truncated output")
-            << out(fixture("status-truncated.plist")) << two << unavailable;
-        QTest::newRow("trailing garbage")
-            << out(plist("<key>Running</key><integer>1</integer>") + "<plist>") << two
-            << unavailable;
-        QTest::newRow("entities are refused, not expanded")
-            << out(fixture("status-entity-bomb.plist")) << two << unavailable;
-        QTest::newRow("small declared entity is not expanded")
-            << out("<?xml version=\"1.0\"?>\n<!DOCTYPE plist [<!ENTITY p \"Copying\">]>\n"
-                   "<plist version=\"1.0\"><dict><key>Running</key><integer>1</integer>"
-                   "<key>BackupPhase</key><string>&p;</string></dict></plist>")
-            << noOutput << unavailable;
-        QTest::newRow("external entity refused")
-            << out(fixture("status-external-entity.plist")) << two << unavailable;
         QTest::newRow("unknown elements and types read as missing")
             << out(plist("<note>ignored</note><key>Running</key><integer>1</integer>"
                          "<key>BackupPhase</key><data>Q29weWluZw==</data>"
                          "<key>Widget</key><widget><part><part/></part></widget>"
                          "<key>DestinationID</key><date>2025-01-01T00:00:00Z</date>"))
             << two << "running destination=Archive phase=- fraction=- copied=- total=-";
-        QTest::newRow("deep unknown element is skipped")
-            << out(plist("<key>Deep</key>" + nested(5000, "", "x") +
-                         "<key>Running</key><integer>1</integer>"))
-            << noOutput << "running destination=- phase=- fraction=- copied=- total=-";
-        QTest::newRow("nesting within bounds")
-            << out(plist("<key>Deep</key>" + nested(20, "<true/>", "array") +
-                         "<key>Running</key><integer>1</integer>"))
-            << noOutput << "running destination=- phase=- fraction=- copied=- total=-";
-        QTest::newRow("nesting beyond bounds refused")
-            << out(plist("<key>Deep</key>" + nested(5000, "<true/>", "array") +
-                         "<key>Running</key><integer>1</integer>"))
-            << noOutput << unavailable;
 
         QTest::newRow("unmatched id falls back to the last destination")
             << out(plist("<key>Running</key><integer>1</integer>"

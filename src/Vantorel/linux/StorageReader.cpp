@@ -3,7 +3,6 @@
 #include "BoundedCommand.h"
 #include "KernelText.h"
 #include "SerialExecutor.h"
-#include "StatMath.h"
 #include "StatsReader.h"
 #include "StatsSignpost.h"
 
@@ -13,8 +12,6 @@
 #include <QHash>
 #include <QSet>
 #include <QUtf8StringView>
-
-#include <cmath>
 
 namespace {
 
@@ -33,11 +30,6 @@ std::optional<qint64> startupFree(const std::optional<QByteArray>& output) {
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
     return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
-// A bar fraction: capped at 1, in steps of 1/512.
-double stepped(double fraction) {
-    return std::round(std::min(fraction, 1.0) * 512) / 512;
 }
 
 template <class Result> void settle(QPromise<Result>& promise, Result result) {
@@ -277,7 +269,7 @@ QList<ListedVolume> StorageReader::listVolumes(bool network) const {
                                MountTable::systemName(osRelease.value_or(QByteArray())));
 }
 
-QList<VolumePresentation> StorageReader::spaces() const {
+QList<VolumeReading> StorageReader::spaces() const {
     // Only paths that are still mount points are measured: statvfs of a path whose volume went
     // away would report the file system underneath.
     const std::optional<QByteArray> text =
@@ -286,7 +278,7 @@ QList<VolumePresentation> StorageReader::spaces() const {
     for (const MountEntry& mount :
          (text ? MountTable::parse(*text) : std::nullopt).value_or(QList<MountEntry>()))
         mounted.insert(mount.path);
-    QList<VolumePresentation> rows;
+    QList<VolumeReading> rows;
     for (const ListedVolume& volume : m_mounted) {
         const std::optional<VolumeSpace> space =
             mounted.contains(volume.path) ? m_setup.space(volume.path) : std::nullopt;
@@ -295,8 +287,7 @@ QList<VolumePresentation> StorageReader::spaces() const {
         const std::optional<qint64> free =
             volume.candidate.startup ? m_startupFree
                                      : (space ? std::optional<qint64>(space->free) : std::nullopt);
-        rows.append({volume.candidate.id, volume.candidate.name,
-                     StorageFormat::capacity(free, total), StorageFormat::used(free, total)});
+        rows.append({volume.candidate.id, volume.candidate.name, free, total});
     }
     return rows;
 }
@@ -345,34 +336,12 @@ std::optional<StoragePresentation> StorageReader::sampleNow(qint64 session) {
     m_previous = counters;
     m_peak.append(rate, now);
 
-    StoragePresentation presentation;
-    presentation.volumes = m_volumes;
-    presentation.read = StorageFormat::diskRate(
-        rate ? std::optional<double>(rate->down) : std::nullopt, initial, counters.has_value());
-    presentation.write = StorageFormat::diskRate(
-        rate ? std::optional<double>(rate->up) : std::nullopt, initial, counters.has_value());
-    if (rate) {
-        const double scale = m_peak.scale(now);
-        presentation.bar = {stepped(rate->down / scale), stepped(rate->up / scale)};
-    }
-    switch (m_backup.state) {
-    case TimeMachineReading::State::unavailable:
-        break;
-    case TimeMachineReading::State::notConfigured:
-        presentation.backup = QStringLiteral("Time Machine not set up");
-        break;
-    case TimeMachineReading::State::idle:
-        presentation.backup = QStringLiteral("Idle");
-        break;
-    case TimeMachineReading::State::running:
-        presentation.backup = StorageFormat::backupPhase(m_backup.phase, m_backup.fraction);
-        presentation.progress = m_backup.fraction;
-        if (m_backup.copied && m_backup.total && *m_backup.total != 0)
-            presentation.bytes = StatFormat::bytes(double(*m_backup.copied), false) +
-                                 QStringLiteral(" of ") +
-                                 StatFormat::bytes(double(*m_backup.total), false);
-        break;
-    }
-    presentation.destination = m_backup.destination.value_or(QString());
-    return presentation;
+    StorageReadings readings;
+    readings.volumes = m_volumes;
+    readings.rate = rate;
+    readings.initial = initial;
+    readings.countersAvailable = counters.has_value();
+    readings.scale = m_peak.scale(now);
+    readings.backup = m_backup;
+    return StoragePresentation(readings);
 }

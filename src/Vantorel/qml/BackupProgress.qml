@@ -14,8 +14,7 @@ MeterView {
     objectName: "backupProgress"
     visible: shown
     height: 12
-    // Halves away from zero, in steps of 1/512.
-    fractions: shown ? [Math.sign(fraction) * Math.round(Math.abs(fraction) * 512) / 512] : []
+    fractions: shown ? [fraction] : []
     colors: [color]
     Accessible.ignored: !shown
     Accessible.role: Accessible.ProgressBar

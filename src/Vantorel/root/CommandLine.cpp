@@ -2,6 +2,7 @@
 
 #include "PrintStats.h"
 #include "RenderPanel.h"
+#include "TraceFile.h"
 #include "VolumeCapacity.h"
 
 #include <QList>
@@ -37,6 +38,14 @@ int startupCapacity(const QStringList&) {
     return 0;
 }
 
+// The modes that sample the machine trace as the application does. The others do not: the
+// storage reader runs --startup-capacity as a child that inherits VANTOREL_TRACE, and opening the
+// file there would truncate the parent's trace.
+template <int (*mode)(const QStringList&)> int traced(const QStringList& arguments) {
+    TraceFile::installFromEnvironment();
+    return mode(arguments);
+}
+
 int showHelp(const QStringList&) {
     print(CommandLine::help().toLocal8Bit());
     return 0;
@@ -59,14 +68,14 @@ const QList<Mode>& modes() {
          [](const QStringList& arguments) {
              return startsWith(arguments, QStringLiteral("--print-stats"));
          },
-         printStats},
+         traced<printStats>},
         {QStringLiteral("--render-panel FILE.png [--layout vertical|horizontal] [--width W] "
                         "[--height H] [--appearance light|dark]"),
          QStringLiteral("Render the panel over live data to a PNG file, without a display."),
          [](const QStringList& arguments) {
              return startsWith(arguments, QStringLiteral("--render-panel"));
          },
-         renderPanel},
+         traced<renderPanel>},
     };
     return all;
 }

@@ -11,6 +11,7 @@
 #include "SettingsMigrationRun.h"
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
+#include "TraceFile.h"
 
 #include <QDBusConnection>
 
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
         arguments.append(QString::fromLocal8Bit(argv[index]));
     if (const auto status = CommandLine::run(arguments))
         return *status;
+    TraceFile::installFromEnvironment();
 
     // X11 (also through Xwayland) with the software scene graph; without a reachable display the
     // program still runs, headless, so a second launch can still be relayed to it.

@@ -390,7 +390,8 @@ void StorageReaderTest::backupRunning() {
     QCOMPARE(await(reader.refreshBackup(1)), 5.0);
     const std::optional<StoragePresentation> shown = await(reader.sample(1));
     QCOMPARE(shown->backup, "Backing up · 60%");
-    QCOMPARE(shown->progress, 0.6);
+    // 0.6 in steps of 1/512.
+    QCOMPARE(shown->progress, 307 / 512.0);
     QCOMPARE(shown->bytes, "7.3 GB of 14.7 GB");
     QCOMPARE(shown->destination, "Office NAS");
     QCOMPARE(harness.runs(), (QStringList{"destinationinfo", "status"}));
