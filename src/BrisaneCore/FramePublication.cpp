@@ -1,24 +1,21 @@
 #include "FramePublication.h"
 
-FramePublication::FramePublication(std::function<void(const QList<Update>&)> apply, QObject* parent)
+FramePublication::FramePublication(Clock& clock, std::function<void(const QList<Update>&)> apply,
+                                   QObject* parent)
     : QObject(parent)
-    , m_apply(std::move(apply)) {
-    m_window.setSingleShot(true);
-    m_window.setTimerType(Qt::PreciseTimer);
-    m_window.setInterval(windowMilliseconds);
-    // The timer is owned by this object, so a flush can never outlive the publication.
-    connect(&m_window, &QTimer::timeout, this, &FramePublication::flush);
-}
+    , m_clock(clock)
+    , m_apply(std::move(apply)) {}
 
 void FramePublication::enqueue(Source source, Update update) {
     m_pending[source] = std::move(update);
-    if (!m_window.isActive())
-        m_window.start();
+    if (!m_window)
+        m_window =
+            m_clock.after(std::chrono::milliseconds(windowMilliseconds), [this] { flush(); });
 }
 
 void FramePublication::flush() {
     // Closed before applying, so an update that enqueues again opens a new window.
-    m_window.stop();
+    m_window.reset();
     std::map<Source, Update> pending = std::exchange(m_pending, {});
     if (pending.empty())
         return;
@@ -34,6 +31,6 @@ void FramePublication::remove(Source source) {
 }
 
 void FramePublication::cancel() {
-    m_window.stop();
+    m_window.reset();
     m_pending.clear();
 }

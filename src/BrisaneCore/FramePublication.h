@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Clock.h"
+
 #include <QList>
 #include <QObject>
-#include <QTimer>
 
 #include <functional>
 #include <map>
+#include <memory>
 
 // Collects the producers' view updates and applies them together, at most once per 20 ms window,
 // so the views are invalidated once per frame and a fast producer only ever shows its newest
@@ -19,8 +21,8 @@ public:
 
     static constexpr int windowMilliseconds = 20;
 
-    explicit FramePublication(std::function<void(const QList<Update>&)> apply,
-                              QObject* parent = nullptr);
+    FramePublication(Clock& clock, std::function<void(const QList<Update>&)> apply,
+                     QObject* parent = nullptr);
 
     // Replaces the source's pending update; the first one since the last flush opens the window.
     void enqueue(Source source, Update update);
@@ -32,7 +34,9 @@ public:
     void cancel();
 
 private:
+    Clock& m_clock;
     std::function<void(const QList<Update>&)> m_apply;
     std::map<Source, Update> m_pending;
-    QTimer m_window;
+    // The open window; owned here, so a flush can never outlive the publication.
+    std::unique_ptr<ClockTimer> m_window;
 };

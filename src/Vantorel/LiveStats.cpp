@@ -1,22 +1,12 @@
 #include "LiveStats.h"
 
-#include "SamplingCadence.h"
-
 #include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <utility>
 
 namespace {
 
 const PreparedStats& empty() {
     static const PreparedStats value;
     return value;
-}
-
-double wallClockSeconds() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
 } // namespace
@@ -78,18 +68,13 @@ LiveStats::LiveStats(FramePublication* publication, ModuleSources sources, Clock
     : QObject(parent)
     , m_storage(publication, std::move(sources.storage), std::move(sources.volumeEvents), clock)
     , m_publication(publication)
-    , m_readers(std::move(sources.stats)) {}
+    , m_readers(std::move(sources.stats))
+    , m_sampling(
+          clock, [this](qint64 token) { tick(token); }, [this](qint64 token) { end(token); }) {}
 
-LiveStats::~LiveStats() {
-    // Each reader finishes what it was asked and stops before it goes; the answers it posts
-    // here die with this object.
-    std::vector<std::unique_ptr<Loop>> loops = std::move(m_loops);
-    for (const auto& loop : loops) {
-        loop->cancelled = true;
-        loop->sleep.stop();
-    }
-    loops.clear();
-}
+// Each reader finishes what it was asked and stops before it goes; the answers it posts here die
+// with this object.
+LiveStats::~LiveStats() = default;
 
 void LiveStats::start() {
     if (m_visible)
@@ -149,58 +134,42 @@ PreparedStats LiveStats::displayed() const {
 void LiveStats::launch() {
     if (!m_systemEnabled && !m_networkEnabled)
         return;
-    auto owned = std::make_unique<Loop>();
-    Loop* loop = owned.get();
-    loop->generation = ++m_generation;
-    loop->system = m_systemEnabled;
-    loop->network = m_networkEnabled;
-    loop->reader = m_readers();
-    loop->sleep.setSingleShot(true);
-    loop->sleep.setTimerType(Qt::PreciseTimer);
-    connect(&loop->sleep, &QTimer::timeout, this, [this, loop] { tick(loop); });
-    m_loops.push_back(std::move(owned));
-    m_task = loop;
-    loop->reader->begin(loop->system, loop->network).then(this, [this, loop] {
-        if (loop->cancelled)
-            end(loop);
-        else
-            tick(loop);
+    m_loops.push_back(std::make_unique<Loop>(
+        Loop{m_sampling.launch(), m_systemEnabled, m_networkEnabled, m_readers()}));
+    const Loop& loop = *m_loops.back();
+    loop.reader->begin(loop.system, loop.network).then(this, [this, token = loop.token] {
+        if (m_sampling.proceeds(token, m_visible))
+            tick(token);
     });
 }
 
 void LiveStats::cancel(bool clear) {
     if (m_publication)
         m_publication->remove(FramePublication::Source::stats);
-    ++m_generation;
-    if (Loop* loop = std::exchange(m_task, nullptr)) {
-        loop->cancelled = true;
-        // A loop waiting on its reader ends when the answer comes; a sleeping one ends now.
-        if (loop->sleep.isActive())
-            end(loop);
-    }
+    // A loop waiting on its reader ends when the answer comes; a sleeping one ends now.
+    m_sampling.cancel();
     if (clear) {
         m_system.apply(empty());
         m_network.apply(empty());
     }
 }
 
-void LiveStats::tick(Loop* loop) {
-    loop->reader->prepared().then(this, [this, loop](const std::optional<PreparedStats>& prepared) {
-        ticked(loop, prepared);
-    });
+void LiveStats::tick(qint64 token) {
+    loop(token)->reader->prepared().then(
+        this,
+        [this, token](const std::optional<PreparedStats>& prepared) { ticked(token, prepared); });
 }
 
-void LiveStats::ticked(Loop* loop, const std::optional<PreparedStats>& prepared) {
-    if (loop->cancelled || loop->generation != m_generation || !m_visible) {
-        end(loop);
+void LiveStats::ticked(qint64 token, const std::optional<PreparedStats>& prepared) {
+    if (!m_sampling.proceeds(token, m_visible))
         return;
-    }
+    const Loop& running = *loop(token);
     if (prepared && m_publication) {
         m_publication->enqueue(FramePublication::Source::stats,
-                               [self = QPointer<LiveStats>(this), generation = loop->generation,
-                                system = loop->system, network = loop->network, value = *prepared] {
+                               [self = QPointer<LiveStats>(this), token, system = running.system,
+                                network = running.network, value = *prepared] {
                                    if (!self || !self->m_visible ||
-                                       self->m_generation != generation)
+                                       !self->m_sampling.current(token))
                                        return;
                                    if (system)
                                        self->m_system.apply(value);
@@ -208,18 +177,17 @@ void LiveStats::ticked(Loop* loop, const std::optional<PreparedStats>& prepared)
                                        self->m_network.apply(value);
                                });
     }
-    const double delay = SamplingCadence::delay(wallClockSeconds());
-    loop->sleep.start(int(std::ceil(delay * 1000)));
+    m_sampling.sleep(token);
 }
 
-void LiveStats::end(Loop* loop) {
-    if (m_task == loop)
-        m_task = nullptr;
-    loop->sleep.stop();
-    loop->reader->stop().then(this, [this, loop] {
-        const auto found = std::find_if(m_loops.begin(), m_loops.end(),
-                                        [loop](const auto& owned) { return owned.get() == loop; });
-        if (found != m_loops.end())
-            m_loops.erase(found);
+void LiveStats::end(qint64 token) {
+    loop(token)->reader->stop().then(this, [this, token] {
+        std::erase_if(m_loops, [token](const auto& owned) { return owned->token == token; });
     });
+}
+
+LiveStats::Loop* LiveStats::loop(qint64 token) const {
+    const auto found = std::find_if(m_loops.begin(), m_loops.end(),
+                                    [token](const auto& owned) { return owned->token == token; });
+    return found == m_loops.end() ? nullptr : found->get();
 }

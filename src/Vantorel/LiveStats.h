@@ -3,12 +3,12 @@
 #include "DisplayValue.h"
 #include "FramePublication.h"
 #include "Presentation.h"
+#include "SamplingLoop.h"
 #include "StatsSource.h"
 #include "StorageLive.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -144,21 +144,21 @@ public:
     PreparedStats displayed() const;
 
 private:
-    // One run of the loop with its own reader and the flags and generation it started with.
+    // One run of the loop with its own reader and the flags it started with; its token is the
+    // generation it started with.
     struct Loop {
-        quint64 generation = 0;
+        qint64 token = 0;
         bool system = false;
         bool network = false;
         std::unique_ptr<StatsSource> reader;
-        QTimer sleep;
-        bool cancelled = false;
     };
 
     void launch();
     void cancel(bool clear);
-    void tick(Loop* loop);
-    void ticked(Loop* loop, const std::optional<PreparedStats>& prepared);
-    void end(Loop* loop);
+    void tick(qint64 token);
+    void ticked(qint64 token, const std::optional<PreparedStats>& prepared);
+    void end(qint64 token);
+    Loop* loop(qint64 token) const;
 
     SystemStats m_system;
     NetworkStats m_network;
@@ -168,8 +168,7 @@ private:
     bool m_visible = false;
     bool m_systemEnabled = true;
     bool m_networkEnabled = true;
-    Loop* m_task = nullptr;
-    quint64 m_generation = 0;
+    SamplingLoop m_sampling;
     // Every loop whose reader has not stopped yet, the running one included.
     std::vector<std::unique_ptr<Loop>> m_loops;
 };

@@ -1,21 +1,22 @@
 #include "MeterItem.h"
 
+#include "EventLoopClock.h"
 #include "StatsSignpost.h"
 #include "ViewSupport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QPointer>
 #include <QQuickWindow>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
-// One timer for every meter of the program: it runs only while a segment moves.
+// One wait for every meter of the program: it is pending only while a segment moves. It lives
+// with the application, so no wait outlasts the event loop.
 class MeterClock : public QObject {
 public:
     static MeterClock& instance() {
@@ -25,36 +26,41 @@ public:
         return *clock;
     }
 
-    double now() const { return double(m_elapsed.nsecsElapsed()) / 1e9; }
+    void use(Clock& clock) { m_clock = &clock; }
 
+    double now() const { return m_clock->monotonicTime(); }
+
+    // The earliest step asked for wins.
     void animate(MeterItem* meter, double delay) {
         if (!m_meters.contains(meter))
             m_meters.append(meter);
-        if (!m_timer.isActive() || m_timer.remainingTime() > qRound(delay * 1000))
-            m_timer.start(std::max(1, int(std::ceil(delay * 1000))));
+        const double due = now() + delay;
+        if (m_wait && m_due <= due)
+            return;
+        m_due = due;
+        m_wait =
+            m_clock->after(std::chrono::milliseconds(std::max(1, int(std::ceil(delay * 1000)))),
+                           [this] { tick(); });
     }
 
     void forget(MeterItem* meter) { m_meters.removeAll(meter); }
 
 private:
     explicit MeterClock(QObject* parent)
-        : QObject(parent) {
-        m_elapsed.start();
-        m_timer.setSingleShot(true);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        connect(&m_timer, &QTimer::timeout, this, &MeterClock::tick);
-    }
+        : QObject(parent) {}
 
     void tick() {
+        m_wait.reset();
         const double time = now();
-        const QList<MeterItem*> meters = m_meters;
-        m_meters.clear();
+        const QList<MeterItem*> meters = std::exchange(m_meters, {});
         for (MeterItem* meter : meters)
             meter->step(time);
     }
 
-    QElapsedTimer m_elapsed;
-    QTimer m_timer;
+    EventLoopClock m_eventLoop;
+    Clock* m_clock = &m_eventLoop;
+    std::unique_ptr<ClockTimer> m_wait;
+    double m_due = 0;
     QList<MeterItem*> m_meters;
 };
 
@@ -67,6 +73,10 @@ MeterItem::MeterItem(QQuickItem* parent)
 
 MeterItem::~MeterItem() {
     MeterClock::instance().forget(this);
+}
+
+void MeterItem::setClock(Clock& clock) {
+    MeterClock::instance().use(clock);
 }
 
 void MeterItem::setFractions(const QVariant& fractions) {

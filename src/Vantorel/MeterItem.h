@@ -6,6 +6,8 @@
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
+class Clock;
+
 // The drawing behind MeterView: a capsule track and its coloured segments painted in one item,
 // so a tick that moves a meter repaints one small image instead of a tree of rectangles. Moving
 // segments step on a clock shared by every meter, so meters that change together are redrawn in
@@ -49,6 +51,9 @@ public:
 
     // Redraws the motions at `now` and asks the shared clock for the next step while any runs.
     void step(double now);
+
+    // The clock every meter steps on: the event loop's unless set, once, before any meter moves.
+    static void setClock(Clock& clock);
 
 signals:
     void fractionsChanged();

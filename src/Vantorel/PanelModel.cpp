@@ -75,8 +75,8 @@ PanelModel::PanelModel(UserDefaults& defaults, std::unique_ptr<LoginItem> loginI
     m_shortcut = BarShortcut::saved(defaults);
 
     // The queued view updates land together, in queue order, as one measured batch.
-    m_publication =
-        std::make_unique<FramePublication>([](const QList<FramePublication::Update>& updates) {
+    m_publication = std::make_unique<FramePublication>(
+        clock, [](const QList<FramePublication::Update>& updates) {
             StatsSignpost::measure("Apply", [&] {
                 for (const FramePublication::Update& update : updates)
                     update();

@@ -1,21 +1,10 @@
 #include "StorageLive.h"
 
-#include "Clock.h"
-#include "SamplingCadence.h"
-
-#include <chrono>
-#include <cmath>
-
 namespace {
 
 const StoragePresentation& empty() {
     static const StoragePresentation value;
     return value;
-}
-
-double wallClockSeconds() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
 } // namespace
@@ -48,10 +37,10 @@ StorageStats::StorageStats(FramePublication* publication, std::unique_ptr<Storag
     , m_publication(publication)
     , m_reader(std::move(reader))
     , m_clock(clock)
+    , m_sampling(
+          clock, [this](qint64 token) { tick(token); },
+          [this](qint64 token) { m_reader->release(token); })
     , m_events(std::move(events)) {
-    m_sleep.setSingleShot(true);
-    m_sleep.setTimerType(Qt::PreciseTimer);
-    connect(&m_sleep, &QTimer::timeout, this, [this] { tick(m_sleeping); });
     if (m_events) {
         connect(m_events.get(), &VolumeEventSource::mountsChanged, this,
                 [this] { m_schedule.mountedVolumesChanged(); });
@@ -118,28 +107,22 @@ StoragePresentation StorageStats::displayed() const {
 }
 
 void StorageStats::launch() {
-    const qint64 token = ++m_generation;
+    const qint64 token = m_sampling.launch();
     m_reader->claim(token).then(this, [this, token] { tick(token); });
 }
 
 void StorageStats::cancel(bool clear) {
     if (m_publication)
         m_publication->remove(FramePublication::Source::storage);
-    ++m_generation;
     // A sleeping loop ends now; one waiting for its sample ends when the sample comes.
-    if (m_sleep.isActive()) {
-        m_sleep.stop();
-        m_reader->release(m_sleeping);
-    }
+    m_sampling.cancel();
     if (clear)
         apply(empty());
 }
 
 void StorageStats::tick(qint64 token) {
-    if (token != m_generation || !m_schedule.active()) {
-        m_reader->release(token);
+    if (!m_sampling.proceeds(token, m_schedule.active()))
         return;
-    }
     const StorageSchedule::Work work = m_schedule.due(m_clock.monotonicTime());
     // The reader's executor keeps call order: the list is marked dirty before the refresh below.
     if (work.testFlag(StorageSchedule::Job::mounts))
@@ -149,13 +132,13 @@ void StorageStats::tick(qint64 token) {
     // A refresh that comes back after a restart belongs to the old schedule and is dropped.
     if (work.testFlag(StorageSchedule::Job::space)) {
         m_reader->refreshSpaces(m_network, token).then(this, [this, token](bool completed) {
-            if (token == m_generation)
+            if (m_sampling.current(token))
                 m_schedule.completedSpace(!completed);
         });
     }
     if (work.testFlag(StorageSchedule::Job::timeMachine)) {
         m_reader->refreshBackup(token).then(this, [this, token](double interval) {
-            if (token == m_generation)
+            if (m_sampling.current(token))
                 m_schedule.completedBackup(interval);
         });
     }
@@ -166,18 +149,15 @@ void StorageStats::tick(qint64 token) {
 }
 
 void StorageStats::sampled(qint64 token, const std::optional<StoragePresentation>& presentation) {
-    if (token != m_generation || !m_schedule.active()) {
-        m_reader->release(token);
+    if (!m_sampling.proceeds(token, m_schedule.active()))
         return;
-    }
     if (presentation && m_publication) {
         m_publication->enqueue(FramePublication::Source::storage,
                                [self = QPointer<StorageStats>(this), token, value = *presentation] {
-                                   if (self && self->m_generation == token &&
+                                   if (self && self->m_sampling.current(token) &&
                                        self->m_schedule.active())
                                        self->apply(value);
                                });
     }
-    m_sleeping = token;
-    m_sleep.start(int(std::ceil(SamplingCadence::delay(wallClockSeconds()) * 1000)));
+    m_sampling.sleep(token);
 }

@@ -2,17 +2,15 @@
 
 #include "DisplayValue.h"
 #include "FramePublication.h"
+#include "SamplingLoop.h"
 #include "StorageSchedule.h"
 #include "StorageSource.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
-
-class Clock;
 
 // The volume rows, shown to QML as a list of {id, name, capacity, used}.
 class VolumeRowsValue : public DisplayValue<QList<VolumePresentation>> {
@@ -96,9 +94,6 @@ private:
     const std::unique_ptr<StorageSource> m_reader;
     Clock& m_clock;
     bool m_network = false;
-    qint64 m_generation = 0;
-    // The loop waits here between ticks; `m_sleeping` is the token of the loop that sleeps.
-    QTimer m_sleep;
-    qint64 m_sleeping = 0;
+    SamplingLoop m_sampling;
     std::unique_ptr<VolumeEventSource> m_events;
 };

@@ -1,7 +1,6 @@
 #include "FramePublication.h"
+#include "ManualClock.h"
 
-#include <QElapsedTimer>
-#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -9,19 +8,18 @@
 using Source = FramePublication::Source;
 
 namespace {
-// The window is 20 ms on a monotonic timer, which never fires early; the millisecond of slack
-// only absorbs the rounding of QElapsedTimer::elapsed.
-constexpr qint64 windowFloor = FramePublication::windowMilliseconds - 1;
-// Generous for a loaded machine; a missing or extended window is caught by the stream test.
-constexpr qint64 windowCeiling = 250;
-constexpr int quietWait = 80;
+// The window is 20 ms on the clock; the clock moves only when the test moves it, so a window
+// that closes early or late shows as a batch at the wrong millisecond.
+constexpr qint64 window = FramePublication::windowMilliseconds;
+constexpr qint64 quietWait = 80;
 } // namespace
 
 class TestFramePublication : public QObject {
     Q_OBJECT
 
+    ManualClock m_clock;
+    qint64 m_start = 0;
     std::unique_ptr<FramePublication> m_publication;
-    QElapsedTimer m_clock;
     QStringList m_ran;
     QList<QStringList> m_batches;
     QList<qint64> m_appliedAt;
@@ -30,8 +28,7 @@ class TestFramePublication : public QObject {
         return [this, label] { m_ran.append(label); };
     }
 
-    // Blocks without running the event loop, so the window cannot fire meanwhile.
-    static void pause(int milliseconds) { QThread::msleep(milliseconds); }
+    void restartClock() { m_start = m_clock.now; }
 
 private slots:
     void init() {
@@ -39,39 +36,39 @@ private slots:
         m_batches.clear();
         m_appliedAt.clear();
         m_publication = std::make_unique<FramePublication>(
-            [this](const QList<FramePublication::Update>& updates) {
+            m_clock, [this](const QList<FramePublication::Update>& updates) {
                 m_ran.clear();
                 for (const auto& each : updates)
                     each();
                 m_ran.sort();
                 m_batches.append(m_ran);
-                m_appliedAt.append(m_clock.elapsed());
+                m_appliedAt.append(m_clock.now - m_start);
             });
-        m_clock.start();
+        restartClock();
     }
 
     void newerUpdateReplacesOlderOfSameSource() {
         m_publication->enqueue(Source::stats, update("first"));
-        pause(5);
+        m_clock.advance(5);
         m_publication->enqueue(Source::stats, update("second"));
         QVERIFY(m_batches.isEmpty());
-        QTRY_COMPARE(m_batches.size(), 1);
+        m_clock.advance(window - 5);
+        QCOMPARE(m_batches.size(), 1);
         QCOMPARE(m_batches.first(), QStringList{"second"});
-        QCOMPARE_GE(m_appliedAt.first(), windowFloor);
-        QCOMPARE_LT(m_appliedAt.first(), windowCeiling);
-        QTest::qWait(quietWait);
+        QCOMPARE(m_appliedAt.first(), window);
+        m_clock.advance(quietWait);
         QCOMPARE(m_batches.size(), 1);
     }
 
     void sourcesInOneWindowApplyTogether() {
         m_publication->enqueue(Source::stats, update("stats"));
-        pause(10);
+        m_clock.advance(10);
         m_publication->enqueue(Source::storage, update("storage"));
-        QTRY_COMPARE(m_batches.size(), 1);
+        m_clock.advance(window - 10);
+        QCOMPARE(m_batches.size(), 1);
         QCOMPARE(m_batches.first(), (QStringList{"stats", "storage"}));
-        QCOMPARE_GE(m_appliedAt.first(), windowFloor);
-        QCOMPARE_LT(m_appliedAt.first(), windowCeiling);
-        QTest::qWait(quietWait);
+        QCOMPARE(m_appliedAt.first(), window);
+        m_clock.advance(quietWait);
         QCOMPARE(m_batches.size(), 1);
     }
 
@@ -90,32 +87,36 @@ private slots:
             m_publication->enqueue(Source::storage, update("storage"));
         m_publication->remove(Source::stats);
         m_publication->remove(Source::progress);
-        QTest::qWait(quietWait);
+        m_clock.advance(quietWait);
         QCOMPARE(m_batches, expected);
     }
 
     void cancelInsideWindowRunsNothing() {
         m_publication->enqueue(Source::stats, update("stats"));
         m_publication->enqueue(Source::progress, update("progress"));
-        pause(5);
+        m_clock.advance(5);
         m_publication->cancel();
-        QTest::qWait(quietWait);
+        // Nothing is left to wake up for.
+        QCOMPARE(m_clock.pending(), 0);
+        m_clock.advance(quietWait);
         QVERIFY(m_batches.isEmpty());
     }
 
     // The second enqueue falls inside the cancelled window; if that window were still armed it
-    // would flush about 10 ms after the second enqueue instead of a full window later.
+    // would flush 10 ms after the second enqueue instead of a full window later.
     void enqueueAfterCancelOpensFreshWindow() {
         m_publication->enqueue(Source::stats, update("old"));
-        pause(5);
+        m_clock.advance(5);
         m_publication->cancel();
-        pause(5);
-        m_clock.restart();
+        m_clock.advance(5);
+        restartClock();
         m_publication->enqueue(Source::stats, update("new"));
-        QTRY_COMPARE(m_batches.size(), 1);
+        m_clock.advance(window - 1);
+        QVERIFY(m_batches.isEmpty());
+        m_clock.advance(1);
+        QCOMPARE(m_batches.size(), 1);
         QCOMPARE(m_batches.first(), QStringList{"new"});
-        QCOMPARE_GE(m_appliedAt.first(), windowFloor);
-        QCOMPARE_LT(m_appliedAt.first(), windowCeiling);
+        QCOMPARE(m_appliedAt.first(), window);
     }
 
     void flushWithNothingPendingAppliesNothing() {
@@ -124,23 +125,26 @@ private slots:
         m_publication->enqueue(Source::storage, update("storage"));
         m_publication->remove(Source::storage);
         m_publication->flush();
-        QTest::qWait(quietWait);
+        m_clock.advance(quietWait);
         QVERIFY(m_batches.isEmpty());
     }
 
     // As with cancel, the next enqueue falls inside the window the flush closed.
     void flushAppliesNowAndClosesWindow() {
         m_publication->enqueue(Source::progress, update("progress"));
-        pause(5);
+        m_clock.advance(5);
         m_publication->flush();
         QCOMPARE(m_batches, QList<QStringList>{QStringList{"progress"}});
-        pause(5);
-        m_clock.restart();
+        m_clock.advance(5);
+        restartClock();
         m_publication->enqueue(Source::stats, update("stats"));
-        QTRY_COMPARE(m_batches.size(), 2);
+        m_clock.advance(window - 1);
+        QCOMPARE(m_batches.size(), 1);
+        m_clock.advance(1);
+        QCOMPARE(m_batches.size(), 2);
         QCOMPARE(m_batches.last(), QStringList{"stats"});
-        QCOMPARE_GE(m_appliedAt.last(), windowFloor);
-        QTest::qWait(quietWait);
+        QCOMPARE(m_appliedAt.last(), window);
+        m_clock.advance(quietWait);
         QCOMPARE(m_batches.size(), 2);
     }
 
@@ -148,19 +152,20 @@ private slots:
     // keeps going; a window that each enqueue extends would never close.
     void windowIsNotExtendedByLaterEnqueues() {
         int sent = 0;
-        while (m_clock.elapsed() < 300) {
+        while (m_clock.now - m_start < 300) {
             m_publication->enqueue(Source::stats, update(QString::number(++sent)));
-            QTest::qWait(4);
+            m_clock.advance(4);
         }
         const auto appliedWhileSending = m_batches.size();
         QCOMPARE_GE(appliedWhileSending, 2);
-        QCOMPARE_GE(m_appliedAt.first(), windowFloor);
+        QCOMPARE(m_appliedAt.first(), window);
         for (qsizetype i = 0; i < m_batches.size(); ++i) {
             QCOMPARE(m_batches.at(i).size(), 1);
             if (i > 0)
-                QCOMPARE_GE(m_appliedAt.at(i) - m_appliedAt.at(i - 1), windowFloor);
+                QCOMPARE_GE(m_appliedAt.at(i) - m_appliedAt.at(i - 1), window);
         }
-        QTRY_COMPARE(m_batches.last(), QStringList{QString::number(sent)});
+        m_clock.advance(window);
+        QCOMPARE(m_batches.last(), QStringList{QString::number(sent)});
     }
 
     void updateEnqueuedWhileApplyingOpensNewWindow() {
@@ -168,15 +173,17 @@ private slots:
             m_ran.append("stats");
             m_publication->enqueue(Source::progress, update("progress"));
         });
-        QTRY_COMPARE(m_batches.size(), 2);
+        m_clock.advance(window);
+        QCOMPARE(m_batches.size(), 1);
+        m_clock.advance(window);
         QCOMPARE(m_batches, (QList<QStringList>{{"stats"}, {"progress"}}));
-        QCOMPARE_GE(m_appliedAt.at(1) - m_appliedAt.at(0), windowFloor);
+        QCOMPARE(m_appliedAt.at(1) - m_appliedAt.at(0), window);
     }
 
     void destroyedPublicationNeverApplies() {
         m_publication->enqueue(Source::stats, update("stats"));
         m_publication.reset();
-        QTest::qWait(quietWait);
+        m_clock.advance(quietWait);
         QVERIFY(m_batches.isEmpty());
     }
 };

@@ -1,9 +1,8 @@
-#include "EventLoopClock.h"
 #include "LiveStats.h"
+#include "ManualClock.h"
 #include "QuietStorage.h"
 #include "StatsReader.h"
 
-#include <QDateTime>
 #include <QPromise>
 #include <QSignalSpy>
 #include <QTest>
@@ -21,6 +20,7 @@ struct Script {
     int begun = 0;
     int stopped = 0;
     int destroyed = 0;
+    const Clock* clock = nullptr;
     QList<double> askedAt;                  // wall-clock seconds of every prepared() call
     std::optional<PreparedStats> automatic; // answered at once when set
     QList<ScriptedReader*> readers;         // alive ones, oldest first
@@ -45,7 +45,7 @@ public:
         return QtFuture::makeReadyFuture();
     }
     QFuture<std::optional<PreparedStats>> prepared() override {
-        m_script->askedAt.append(QDateTime::currentMSecsSinceEpoch() / 1000.0);
+        m_script->askedAt.append(m_script->clock->wallTime());
         if (m_script->automatic)
             return QtFuture::makeReadyFuture(m_script->automatic);
         m_pending.emplace_back();
@@ -82,16 +82,21 @@ PreparedStats busy(const QString& cpu) {
     return value;
 }
 
-// The panel model's part: a publication that applies each batch, counting them.
+constexpr qint64 window = FramePublication::windowMilliseconds;
+
+// The panel model's part: a publication that applies each batch, counting them, on a clock the
+// test moves.
 struct Panel {
+    Panel() { script.clock = &clock; }
+
+    ManualClock clock;
     Script script;
     int batches = 0;
-    FramePublication publication{[this](const QList<FramePublication::Update>& updates) {
-        ++batches;
-        for (const auto& update : updates)
-            update();
-    }};
-    EventLoopClock clock;
+    FramePublication publication{clock, [this](const QList<FramePublication::Update>& updates) {
+                                     ++batches;
+                                     for (const auto& update : updates)
+                                         update();
+                                 }};
     LiveStats live{&publication,
                    ModuleSources{[this] { return std::make_unique<ScriptedReader>(&script); },
                                  std::make_unique<QuietStorage>(), nullptr},
@@ -114,7 +119,7 @@ private slots:
     void nothingRunsUntilStarted() {
         Panel panel;
         panel.live.configure(true, false);
-        QTest::qWait(1200);
+        panel.clock.advance(1200);
         QCOMPARE(panel.script.created, 0);
         QCOMPARE(panel.live.displayed(), PreparedStats());
     }
@@ -127,15 +132,19 @@ private slots:
         QCOMPARE(panel.script.begun, 1);
         // The first answer is already in, but only the publication's window assigns it.
         QCOMPARE(panel.live.system()->cpu.value(), "Unavailable");
-        QTRY_COMPARE(panel.live.system()->cpu.value(), "42%");
+        panel.clock.advance(window);
+        QCOMPARE(panel.live.system()->cpu.value(), "42%");
         QCOMPARE(panel.live.displayed(), busy("42%"));
     }
 
     void ticksFollowWholeSeconds() {
         Panel panel;
+        // Started at an odd moment: the first tick is at once, the next on the whole second.
+        panel.clock.wallOffset += 0.375;
         panel.script.automatic = busy("42%");
         panel.live.start();
-        QTRY_COMPARE_WITH_TIMEOUT(panel.script.askedAt.size(), 3, 4000);
+        panel.clock.advance(2000);
+        QCOMPARE(panel.script.askedAt.size(), 3);
         for (int i = 1; i < 3; ++i) {
             const double fraction = panel.script.askedAt[i] - std::floor(panel.script.askedAt[i]);
             QVERIFY2(fraction < 0.25, qPrintable(QString::number(panel.script.askedAt[i], 'f', 3)));
@@ -149,7 +158,8 @@ private slots:
         QSignalSpy cpu(&panel.live.system()->cpu, &DisplayCell::changed);
         QSignalSpy gpu(&panel.live.system()->gpu, &DisplayCell::changed);
         panel.live.start();
-        QTRY_COMPARE_WITH_TIMEOUT(panel.batches, 2, 4000);
+        panel.clock.advance(1000 + window);
+        QCOMPARE(panel.batches, 2);
         QCOMPARE(cpu.count(), 1);
         QCOMPARE(gpu.count(), 0);
     }
@@ -165,7 +175,7 @@ private slots:
         reader->resolve(busy("42%"));
         QTRY_COMPARE(panel.script.destroyed, 1);
         QCOMPARE(panel.script.stopped, 1);
-        QTest::qWait(100);
+        panel.clock.advance(100);
         QCOMPARE(panel.batches, 0);
         QCOMPARE(panel.live.displayed(), PreparedStats());
     }
@@ -181,8 +191,10 @@ private slots:
 
         current->resolve(busy("30%"));
         old->resolve(busy("99%"));
-        QTRY_COMPARE(panel.batches, 1);
-        QTest::qWait(100);
+        QTRY_COMPARE(panel.script.stopped, 1);
+        panel.clock.advance(window);
+        QCOMPARE(panel.batches, 1);
+        panel.clock.advance(100);
         QCOMPARE(panel.live.system()->cpu.value(), "30%");
         // The network half is off in this loop, so its cells keep their empty values.
         QCOMPARE(panel.live.network()->kind.value(), "Unavailable");
@@ -191,18 +203,20 @@ private slots:
     }
 
     void enqueuedUpdateOfAStoppedLoopIsNotApplied() {
+        ManualClock clock;
         Script script;
+        script.clock = &clock;
         script.automatic = busy("42%");
         QList<FramePublication::Update> held;
         FramePublication publication(
-            [&](const QList<FramePublication::Update>& updates) { held.append(updates); });
-        EventLoopClock clock;
+            clock, [&](const QList<FramePublication::Update>& updates) { held.append(updates); });
         LiveStats live(&publication,
                        ModuleSources{[&] { return std::make_unique<ScriptedReader>(&script); },
                                      std::make_unique<QuietStorage>(), nullptr},
                        clock);
         live.start();
-        QTRY_VERIFY(!held.isEmpty());
+        clock.advance(window);
+        QVERIFY(!held.isEmpty());
         // While the loop is current its updates land.
         held.takeLast()();
         QCOMPARE(live.system()->cpu.value(), "42%");
@@ -210,7 +224,8 @@ private slots:
         live.resetDisplays();
         QCOMPARE(live.displayed(), PreparedStats());
 
-        QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), 3000);
+        clock.advance(1000);
+        QVERIFY(!held.isEmpty());
         live.stop(false);
         for (const auto& update : held)
             update();
@@ -221,18 +236,20 @@ private slots:
         Panel panel;
         panel.script.automatic = busy("42%");
         panel.live.start();
-        QTRY_COMPARE(panel.live.system()->cpu.value(), "42%");
+        panel.clock.advance(window);
+        QCOMPARE(panel.live.system()->cpu.value(), "42%");
         panel.live.configure(false, false);
         QCOMPARE(panel.live.displayed(), PreparedStats());
         QTRY_COMPARE(panel.script.stopped, 1);
-        QTest::qWait(1500);
+        panel.clock.advance(1500);
         QCOMPARE(panel.script.created, 1);
         QCOMPARE(panel.live.displayed(), PreparedStats());
 
         // Turning a half back on while visible starts a fresh loop.
         panel.live.configure(false, true);
         QCOMPARE(panel.script.created, 2);
-        QTRY_COMPARE(panel.live.network()->kind.value(), "Ethernet");
+        panel.clock.advance(window);
+        QCOMPARE(panel.live.network()->kind.value(), "Ethernet");
         QCOMPARE(panel.live.system()->cpu.value(), "Unavailable");
     }
 
@@ -240,7 +257,8 @@ private slots:
         Panel panel;
         panel.script.automatic = busy("42%");
         panel.live.start();
-        QTRY_COMPARE(panel.live.system()->cpu.value(), "42%");
+        panel.clock.advance(window);
+        QCOMPARE(panel.live.system()->cpu.value(), "42%");
         panel.live.configure(true, true);
         panel.live.start();
         QCOMPARE(panel.script.created, 1);
@@ -251,7 +269,8 @@ private slots:
         Panel panel;
         panel.script.automatic = busy("42%");
         panel.live.start();
-        QTRY_COMPARE(panel.live.system()->cpu.value(), "42%");
+        panel.clock.advance(window);
+        QCOMPARE(panel.live.system()->cpu.value(), "42%");
         panel.live.stop(false);
         QCOMPARE(panel.live.system()->cpu.value(), "42%");
         panel.live.resetDisplays();
@@ -259,7 +278,8 @@ private slots:
 
         panel.live.start();
         QCOMPARE(panel.script.created, 2);
-        QTRY_COMPARE(panel.live.system()->cpu.value(), "42%");
+        panel.clock.advance(window);
+        QCOMPARE(panel.live.system()->cpu.value(), "42%");
         panel.live.stop(true);
         QCOMPARE(panel.live.displayed(), PreparedStats());
         QTRY_COMPARE(panel.script.destroyed, 2);
@@ -268,8 +288,9 @@ private slots:
     void goingAwayWhileAReaderIsBusy() {
         Script script;
         {
-            FramePublication publication([](const QList<FramePublication::Update>&) {});
-            EventLoopClock clock;
+            ManualClock clock;
+            script.clock = &clock;
+            FramePublication publication(clock, [](const QList<FramePublication::Update>&) {});
             LiveStats live(&publication,
                            ModuleSources{[&] { return std::make_unique<ScriptedReader>(&script); },
                                          std::make_unique<QuietStorage>(), nullptr},
@@ -284,12 +305,12 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         const QString root = QStringLiteral(VANTOREL_FIXTURES "/machines/hybrid-10");
         int batches = 0;
-        FramePublication publication([&](const QList<FramePublication::Update>& updates) {
+        ManualClock clock;
+        FramePublication publication(clock, [&](const QList<FramePublication::Update>& updates) {
             ++batches;
             for (const auto& update : updates)
                 update();
         });
-        EventLoopClock clock;
         LiveStats live(
             &publication,
             ModuleSources{[&] {
@@ -300,7 +321,13 @@ private slots:
                           std::make_unique<QuietStorage>(), nullptr},
             clock);
         live.start();
-        QTRY_COMPARE(batches, 1);
+        // The reader answers from its own thread; meanwhile the clock moves a millisecond per
+        // look, far from the next second.
+        const auto published = [&] {
+            clock.advance(1);
+            return batches;
+        };
+        QTRY_COMPARE(published(), 1);
         const PreparedStats first = live.displayed();
         // No earlier ticks yet: no processor usage and no rate, everything else already read.
         QCOMPARE(first.cpu, "Unavailable");

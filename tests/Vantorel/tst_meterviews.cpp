@@ -1,6 +1,7 @@
 #include "ViewTesting.h"
 
 #include "DisplayValue.h"
+#include "ManualClock.h"
 
 #include <QPainter>
 #include <QQuickWindow>
@@ -14,7 +15,10 @@ class MeterViewsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_appearance = fixAppearance(); }
+    void initTestCase() {
+        m_appearance = fixAppearance();
+        MeterItem::setClock(m_clock);
+    }
     void segments_data();
     void segments();
     void fewerSegmentsRemoveLayers();
@@ -31,7 +35,12 @@ private slots:
 private:
     QQmlEngine m_engine;
     FixedAppearanceSource* m_appearance = nullptr;
+    // The meters' redraw clock, moved by hand.
+    ManualClock m_clock;
 };
+
+// Long enough for any move to end: once it has, no redraw is pending.
+constexpr qint64 moveTime = qint64(SegmentMotion::duration * 1000) + 10;
 
 using Frames = QList<QPair<double, double>>;
 
@@ -156,7 +165,9 @@ void MeterViewsTest::reduceMotionJumps() {
     QCOMPARE(frames(meter.get()), target);
     // Only with motion on do the segments take a moment to get there.
     QCOMPARE(shown(meter.get()) == target, reduceMotion);
-    QTRY_COMPARE_WITH_TIMEOUT(shown(meter.get()), target, 2000);
+    m_clock.advance(moveTime);
+    QCOMPARE(shown(meter.get()), target);
+    QCOMPARE(m_clock.pending(), 0);
     meter.reset();
     m_appearance->set({});
 }
@@ -175,7 +186,9 @@ void MeterViewsTest::newValueContinuesFromWhereDrawn() {
     // The next move starts where the segment is drawn, not at either end of the first move.
     const double after = shown(meter.get()).constFirst().second;
     QVERIFY2(qAbs(after - (before + 100) / 2) < 2, qPrintable(QString::number(after)));
-    QTRY_COMPARE_WITH_TIMEOUT(shown(meter.get()), (Frames{{0, 100}}), 2000);
+    m_clock.advance(moveTime);
+    QCOMPARE(shown(meter.get()), (Frames{{0, 100}}));
+    QCOMPARE(m_clock.pending(), 0);
 }
 
 void MeterViewsTest::metersMoveInTheSameFewFrames() {
@@ -197,8 +210,13 @@ void MeterViewsTest::metersMoveInTheSameFewFrames() {
     connect(&window, &QQuickWindow::afterRendering, this, [&] { ++frameCount; });
     top->setProperty("fractions", QVariant::fromValue(QList<double>{0.9}));
     bottom->setProperty("fractions", QVariant::fromValue(QList<double>{0.5}));
-    QTRY_COMPARE_WITH_TIMEOUT(shown(top.get()), (Frames{{0, 90}}), 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(shown(bottom.get()), (Frames{{0, 50}}), 2000);
+    // Both wait for their next step together.
+    QCOMPARE(m_clock.pending(), 1);
+    // The first step is drawn before the clock moves on.
+    QTRY_VERIFY(frameCount >= 1);
+    m_clock.advance(moveTime);
+    QCOMPARE(shown(top.get()), (Frames{{0, 90}}));
+    QCOMPARE(shown(bottom.get()), (Frames{{0, 50}}));
     QTest::qWait(200);
     QVERIFY2(frameCount >= 1 && frameCount <= 3, qPrintable(QString::number(frameCount)));
     const QImage image = window.grabWindow();

@@ -129,6 +129,8 @@ private slots:
         QVERIFY(!desk.controller->window());
         QVERIFY(!desk.controller->animating());
         QVERIFY(!desk.model.modulesMounted());
+        // Closed, nothing samples: no wait is left on the clock.
+        QCOMPARE(desk.fakes.clock->pending(), 0);
     }
 
     void cornerPause_data() {

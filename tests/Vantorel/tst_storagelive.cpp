@@ -1,8 +1,8 @@
 #include "AutostartEntry.h"
 #include "DefaultsFile.h"
 #include "DesktopPlatform.h"
-#include "EventLoopClock.h"
 #include "LiveStats.h"
+#include "ManualClock.h"
 #include "PanelModel.h"
 #include "QuietStats.h"
 #include "StorageLive.h"
@@ -100,8 +100,8 @@ StoragePresentation busy() {
     return value;
 }
 
-// The event loop's timers with a monotonic time set by hand.
-class UptimeClock : public EventLoopClock {
+// A clock the test moves, with a monotonic time set by hand apart from it.
+class UptimeClock : public ManualClock {
 public:
     double uptime = 500;
     double monotonicTime() const override { return uptime; }
@@ -117,21 +117,35 @@ struct Model {
                                                std::make_unique<VolumeEvents>(roots), clock);
     }
 
-    int batches = 0;
-    FramePublication publication{[this](const QList<FramePublication::Update>& updates) {
-        ++batches;
-        for (const auto& update : updates)
-            update();
-    }};
     UptimeClock clock;
+    int batches = 0;
+    FramePublication publication{clock, [this](const QList<FramePublication::Update>& updates) {
+                                     ++batches;
+                                     for (const auto& update : updates)
+                                         update();
+                                 }};
     FakeStorage* reader = nullptr;
     std::unique_ptr<StorageStats> stats;
 };
 
-// Waits through `ticks` more samples of the running loop.
+constexpr qint64 window = FramePublication::windowMilliseconds;
+
+// Moves the clock on to each of the loop's next `ticks` ticks, which come on whole seconds, and
+// waits for their samples; the last tick's publication window is still open.
 bool ticks(Model& model, int ticks) {
     const int target = model.reader->count("sample") + ticks;
-    return QTest::qWaitFor([&] { return model.reader->count("sample") >= target; }, 3000 * ticks);
+    for (int tick = 0; tick < ticks; ++tick)
+        model.clock.advance(1000 - model.clock.now % 1000);
+    return QTest::qWaitFor([&] { return model.reader->count("sample") >= target; });
+}
+
+// Moves `clock` on a second at a time while a real reader's thread works: each look at
+// `condition` lets the loop take one more tick and the publication apply it.
+template <class Condition> auto eachSecond(ManualClock& clock, Condition condition) {
+    return [&clock, condition] {
+        clock.advance(1000);
+        return condition();
+    };
 }
 
 } // namespace
@@ -158,7 +172,7 @@ void StorageLiveTest::firstTickRunsEveryJob() {
     QCOMPARE(model.stats->displayed(), StoragePresentation());
     model.stats->start();
     QVERIFY(ticks(model, 1));
-    // The next whole second may come within milliseconds: look at the first tick's calls only.
+    // The first tick's calls only, without the second tick's sample.
     QStringList order;
     for (const Call& call : model.reader->calls.first(5)) {
         order.append(call.name);
@@ -205,7 +219,7 @@ void StorageLiveTest::disablingClearsAndStops() {
     model.stats->configure(false, false);
     QCOMPARE(model.stats->displayed(), StoragePresentation());
     const int samples = model.reader->count("sample");
-    QTest::qWait(1500);
+    model.clock.advance(1500);
     QCOMPARE(model.reader->count("sample"), samples);
     QCOMPARE(model.reader->named("release"), QStringList{"release 1"});
     QCOMPARE(model.stats->displayed(), StoragePresentation());
@@ -224,7 +238,7 @@ void StorageLiveTest::stopKeepsOrClears() {
     model.stats->stop(false);
     QCOMPARE(model.stats->displayed(), busy());
     const int samples = model.reader->count("sample");
-    QTest::qWait(1500);
+    model.clock.advance(1500);
     QCOMPARE(model.reader->count("sample"), samples);
 
     // A sample enqueued before the stop never lands.
@@ -234,7 +248,7 @@ void StorageLiveTest::stopKeepsOrClears() {
     QVERIFY(ticks(model, 1));
     model.stats->stop(true);
     QCOMPARE(model.stats->displayed(), StoragePresentation());
-    QTest::qWait(100);
+    model.clock.advance(100);
     QCOMPARE(model.stats->displayed(), StoragePresentation());
 }
 
@@ -292,10 +306,11 @@ void StorageLiveTest::mountEventsRelist() {
     QCOMPARE(model.reader->count("space"), 1);
     if (::mount("vantorel-test", dir.path().toLocal8Bit().constData(), "tmpfs", 0, "size=1m") != 0)
         QSKIP("mounting a tmpfs is not permitted here");
-    QTRY_COMPARE_WITH_TIMEOUT(model.reader->count("mounts"), 2, 3000);
+    const auto mounts = eachSecond(model.clock, [&] { return model.reader->count("mounts"); });
+    QTRY_COMPARE_WITH_TIMEOUT(mounts(), 2, 3000);
     QCOMPARE(model.reader->count("space"), 2);
     QVERIFY(::umount(dir.path().toLocal8Bit().constData()) == 0);
-    QTRY_COMPARE_WITH_TIMEOUT(model.reader->count("mounts"), 3, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(mounts(), 3, 3000);
     QCOMPARE(model.reader->count("space"), 3);
     QCOMPARE(model.reader->named("mounts").last(), "mounts 1");
 }
@@ -306,13 +321,13 @@ void StorageLiveTest::mountedVolumeIsListed() {
     QTemporaryDir dir;
     const QString target = dir.filePath("vantorel-bind");
     QVERIFY(QDir().mkpath(target));
-    FramePublication publication([](const QList<FramePublication::Update>& updates) {
+    ManualClock clock;
+    FramePublication publication(clock, [](const QList<FramePublication::Update>& updates) {
         for (const auto& update : updates)
             update();
     });
     StorageReaderSetup setup;
     setup.executable = dir.filePath("no-probe");
-    EventLoopClock clock;
     StorageStats stats(&publication, std::make_unique<StorageReader>(setup),
                        std::make_unique<VolumeEvents>(), clock);
     const auto listed = [&] {
@@ -323,16 +338,16 @@ void StorageLiveTest::mountedVolumeIsListed() {
         return false;
     };
     stats.start();
-    QTRY_VERIFY(!stats.volumes.value().isEmpty());
+    QTRY_VERIFY(eachSecond(clock, [&] { return !stats.volumes.value().isEmpty(); })());
     QCOMPARE(stats.volumes.value().first().capacity, "Unavailable");
     QVERIFY(!listed());
     if (::mount(dir.path().toLocal8Bit().constData(), target.toLocal8Bit().constData(), nullptr,
                 MS_BIND, nullptr) != 0)
         QSKIP("bind mounts are not permitted here");
-    QTRY_VERIFY_WITH_TIMEOUT(listed(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(eachSecond(clock, listed)(), 3000);
     QCOMPARE(stats.volumes.value().last().name, "vantorel-bind");
     QVERIFY(::umount(target.toLocal8Bit().constData()) == 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!listed(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!eachSecond(clock, listed)(), 3000);
     // The rates never show a number formed across the change.
     QVERIFY(stats.read.value() == "0 KB/s" || stats.read.value().endsWith("/s"));
 }
@@ -346,7 +361,8 @@ void StorageLiveTest::renameEventsRelist() {
     QVERIFY(ticks(model, 1));
     QCOMPARE(model.reader->count("names"), 0);
     QVERIFY(QFile::link("../../vdb1", dev.filePath("disk/by-label/Photos")));
-    QTRY_COMPARE_WITH_TIMEOUT(model.reader->count("names"), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        eachSecond(model.clock, [&] { return model.reader->count("names"); })(), 1, 3000);
     QCOMPARE(model.reader->count("space"), 2);
     QCOMPARE(model.reader->count("mounts"), 1);
 
@@ -363,20 +379,21 @@ void StorageLiveTest::renameEventsRelist() {
 
 // The live sampler starts, stops and resets the storage model with the system statistics.
 void StorageLiveTest::liveStatsHooks() {
-    FramePublication publication([](const QList<FramePublication::Update>& updates) {
+    ManualClock clock;
+    FramePublication publication(clock, [](const QList<FramePublication::Update>& updates) {
         for (const auto& update : updates)
             update();
     });
     auto owned = std::make_unique<FakeStorage>();
     FakeStorage* reader = owned.get();
     reader->answer = busy();
-    EventLoopClock clock;
     LiveStats live(
         &publication,
         ModuleSources{[] { return std::make_unique<QuietStats>(); }, std::move(owned), nullptr},
         clock);
     live.start();
-    QTRY_COMPARE(live.storage()->displayed(), busy());
+    clock.advance(window);
+    QCOMPARE(live.storage()->displayed(), busy());
     live.stop(false);
     QCOMPARE(live.storage()->displayed(), busy());
     QCOMPARE(reader->named("release"), QStringList{"release 1"});
@@ -384,7 +401,8 @@ void StorageLiveTest::liveStatsHooks() {
     QCOMPARE(live.storage()->displayed(), StoragePresentation());
 
     live.start();
-    QTRY_COMPARE(live.storage()->displayed(), busy());
+    clock.advance(window);
+    QCOMPARE(live.storage()->displayed(), busy());
     QCOMPARE(reader->named("claim"), (QStringList{"claim 1", "claim 3"}));
     live.stop(true);
     QCOMPARE(live.storage()->displayed(), StoragePresentation());
@@ -398,7 +416,7 @@ void StorageLiveTest::panelModelStep() {
     DefaultsFile defaults("studio.hushwell.vantorel", dir.path());
     ModuleSources sources = DesktopPlatform::moduleSources();
     sources.stats = [] { return std::make_unique<QuietStats>(); };
-    EventLoopClock clock;
+    ManualClock clock;
     PanelModel model(defaults,
                      std::make_unique<AutostartEntry>(dir.filePath("autostart"), "/bin/true"),
                      std::move(sources), clock);
@@ -406,25 +424,27 @@ void StorageLiveTest::panelModelStep() {
     model.stats().start();
     model.setSampling(true);
     model.configureSampling();
-    QTRY_VERIFY_WITH_TIMEOUT(!storage->volumes.value().isEmpty(), 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(storage->read.value() != "—", 3000);
+    const auto listed = eachSecond(clock, [&] { return !storage->volumes.value().isEmpty(); });
+    QTRY_VERIFY_WITH_TIMEOUT(listed(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(eachSecond(clock, [&] { return storage->read.value() != "—"; })(),
+                             3000);
 
     model.setHidden("storage", true);
     QCOMPARE(storage->displayed(), StoragePresentation());
-    QTest::qWait(1500);
+    clock.advance(1500);
     QCOMPARE(storage->displayed(), StoragePresentation());
 
     model.setHidden("storage", false);
-    QTRY_VERIFY_WITH_TIMEOUT(!storage->volumes.value().isEmpty(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(listed(), 3000);
     // A network setting change restarts the loop: cleared, then listed again.
     model.setShowNetworkVolumes(true);
     QCOMPARE(storage->volumes.value(), QList<VolumePresentation>());
-    QTRY_VERIFY_WITH_TIMEOUT(!storage->volumes.value().isEmpty(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(listed(), 3000);
 
     // Closing the panel keeps what is shown.
     model.stopSampling();
     const StoragePresentation shown = storage->displayed();
-    QTest::qWait(1200);
+    clock.advance(1200);
     QCOMPARE(storage->displayed(), shown);
 }
 

@@ -57,7 +57,7 @@ private:
 
     QQmlEngine m_engine;
     EventLoopClock m_clock;
-    FramePublication m_publication{[](const QList<FramePublication::Update>&) {}};
+    FramePublication m_publication{m_clock, [](const QList<FramePublication::Update>&) {}};
     std::unique_ptr<StorageStats> m_stats;
     QQuickWindow m_window;
 };

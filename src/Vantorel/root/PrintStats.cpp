@@ -107,8 +107,9 @@ int printStats(const QStringList& arguments) {
     QEventLoop loop;
     quint64 printed = 0;
     LiveStats* live = nullptr;
+    EventLoopClock clock;
     // Each batch of the publication is one tick, exactly what the panel's cells would show.
-    FramePublication publication([&](const QList<FramePublication::Update>& updates) {
+    FramePublication publication(clock, [&](const QList<FramePublication::Update>& updates) {
         for (const auto& update : updates)
             update();
         QJsonObject shown = statsJson(live->displayed());
@@ -121,7 +122,6 @@ int printStats(const QStringList& arguments) {
             loop.quit();
         }
     });
-    EventLoopClock clock;
     LiveStats stats(&publication, DesktopPlatform::moduleSources(), clock);
     live = &stats;
     stats.start();
