@@ -77,3 +77,75 @@ QRectF PanelGeometry::fromScreen(const QRectF& rect, double primaryHeight) {
 QPointF PanelGeometry::pointerFromScreen(const QPoint& pixel, double primaryHeight) {
     return QPointF(pixel.x() + 0.5, primaryHeight - pixel.y() - 0.5);
 }
+
+QRect PanelGeometry::toScreen(const QRectF& rect, double primaryHeight) {
+    const QRectF flipped = fromScreen(rect, primaryHeight);
+    const QPoint topLeft(qRound(flipped.left()), qRound(flipped.top()));
+    const QPoint bottomRight(qRound(flipped.right()), qRound(flipped.bottom()));
+    return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+}
+
+double PanelGeometry::primaryHeight(const QList<PanelDisplay>& displays) {
+    return displays.isEmpty() ? 0 : displays.constFirst().frame.height();
+}
+
+std::optional<PanelDisplay> PanelGeometry::connected(const QList<PanelDisplay>& displays,
+                                                     const QString& key) {
+    for (const PanelDisplay& display : displays) {
+        if (display.key == key)
+            return display;
+    }
+    return std::nullopt;
+}
+
+QRect PanelGeometry::screenFrame(const PanelDisplay& display, double primaryHeight, double width,
+                                 std::optional<double> height, PanelLayout layout) {
+    const QRectF screen = fromScreen(QRectF(display.frame), primaryHeight);
+    const QRectF visible = fromScreen(QRectF(display.visibleFrame), primaryHeight);
+    // A panel along the top edge leaves the visible frame's top below the display's.
+    const bool menuVisible = visible.bottom() < screen.bottom();
+    return toScreen(frame(screen, visible, menuVisible, width, height, layout), primaryHeight);
+}
+
+QRect PanelGeometry::screenSeed(const QRect& frame, double primaryHeight) {
+    return toScreen(seed(fromScreen(QRectF(frame), primaryHeight)), primaryHeight);
+}
+
+bool PanelGeometry::pointerIn(const QRect& rect, const QPoint& pointer, double primaryHeight) {
+    return fromScreen(QRectF(rect), primaryHeight)
+        .contains(pointerFromScreen(pointer, primaryHeight));
+}
+
+bool PanelGeometry::pointerInHotZone(const PanelDisplay& display, const QPoint& pointer,
+                                     double primaryHeight) {
+    return hotZone(fromScreen(QRectF(display.frame), primaryHeight))
+        .contains(pointerFromScreen(pointer, primaryHeight));
+}
+
+std::optional<PanelDisplay> PanelGeometry::displayUnder(const QList<PanelDisplay>& displays,
+                                                        const QPoint& pointer) {
+    const double primary = primaryHeight(displays);
+    for (const PanelDisplay& display : displays) {
+        if (pointerIn(display.frame, pointer, primary))
+            return display;
+    }
+    return std::nullopt;
+}
+
+std::optional<PanelDisplay> PanelGeometry::hotZoneUnder(const QList<PanelDisplay>& displays,
+                                                        const QPoint& pointer) {
+    const double primary = primaryHeight(displays);
+    for (const PanelDisplay& display : displays) {
+        if (pointerInHotZone(display, pointer, primary))
+            return display;
+    }
+    return std::nullopt;
+}
+
+bool PanelGeometry::staysOpen(const QPoint& pointer, const QRect& window,
+                              const std::optional<PanelDisplay>& display, double primaryHeight,
+                              PanelHold hold) {
+    return pointerIn(window, pointer, primaryHeight) ||
+           (display && pointerInHotZone(*display, pointer, primaryHeight)) || hold.pinned ||
+           hold.settingsOpen || hold.dragging;
+}

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "BarShortcut.h"
+#include "PanelDisplay.h"
 #include "PanelLayout.h"
 
+#include <QList>
 #include <QPoint>
 #include <QRectF>
 
@@ -40,5 +42,36 @@ QRectF fromScreen(const QRectF& rect, double primaryHeight);
 // The centre of the pointer's pixel, so the pointer pushed into the very top row still lies
 // inside a zone that ends at the display's top edge.
 QPointF pointerFromScreen(const QPoint& pixel, double primaryHeight);
+// Back to a Qt screen rectangle, each edge rounded to the nearest pixel.
+QRect toScreen(const QRectF& rect, double primaryHeight);
+
+// The same arithmetic on what the platform reports: displays in its order (the primary first),
+// the pointer's pixel and rectangles in Qt's screen coordinates.
+
+// The primary display's full height, which anchors the flip; 0 without displays.
+double primaryHeight(const QList<PanelDisplay>& displays);
+std::optional<PanelDisplay> connected(const QList<PanelDisplay>& displays, const QString& key);
+// The panel's frame on `display`, and the rectangle it grows from.
+QRect screenFrame(const PanelDisplay& display, double primaryHeight, double width,
+                  std::optional<double> height, PanelLayout layout);
+QRect screenSeed(const QRect& frame, double primaryHeight);
+bool pointerIn(const QRect& rect, const QPoint& pointer, double primaryHeight);
+bool pointerInHotZone(const PanelDisplay& display, const QPoint& pointer, double primaryHeight);
+// The first display whose frame, or whose hot zone, holds the pointer.
+std::optional<PanelDisplay> displayUnder(const QList<PanelDisplay>& displays,
+                                         const QPoint& pointer);
+std::optional<PanelDisplay> hotZoneUnder(const QList<PanelDisplay>& displays,
+                                         const QPoint& pointer);
+
+// What holds an open panel whatever the pointer does.
+struct PanelHold {
+    bool pinned = false;
+    bool settingsOpen = false;
+    bool dragging = false;
+};
+// Whether an open panel stays with the pointer where it is: over the window, in the hot zone of
+// the panel's display (absent when it was disconnected), or held.
+bool staysOpen(const QPoint& pointer, const QRect& window,
+               const std::optional<PanelDisplay>& display, double primaryHeight, PanelHold hold);
 
 } // namespace PanelGeometry

@@ -28,7 +28,9 @@ AppDelegate::~AppDelegate() {
     applicationWillTerminate();
 }
 
-// Every callback holds the delegate weakly and does nothing once it is gone.
+// The status item's and the shortcut's callbacks hold the delegate weakly and do nothing once it
+// is gone; the model's requests are connected with the controller or the delegate as context, so
+// they go with either.
 void AppDelegate::applicationDidFinishLaunching() {
     if (m_launched)
         return;
@@ -45,26 +47,24 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     m_controller = std::make_unique<PanelController>(*m_model, m_defaults, m_platform);
     PanelModel& model = *m_model;
-    model.pin = weakly([](AppDelegate& d) { d.m_controller->togglePin(); });
-    model.settings = weakly([](AppDelegate& d) { emit d.settingsRequested(); });
-    model.resize = weakly(
-        [](AppDelegate& d, double delta, bool done) { d.m_controller->resize(delta, done); });
-    model.resizeHeight = weakly(
-        [](AppDelegate& d, double delta, bool done) { d.m_controller->resizeHeight(delta, done); });
-    model.resizeCorner = weakly(
-        [](AppDelegate& d, QSizeF delta, bool done) { d.m_controller->resizeCorner(delta, done); });
-    model.resetHeight = weakly([](AppDelegate& d) { d.m_controller->resetHeight(); });
-    model.layoutChanged =
-        weakly([](AppDelegate& d, PanelLayout layout) { d.m_controller->changeLayout(layout); });
-    model.quit = [] { QCoreApplication::quit(); };
+    PanelController* controller = m_controller.get();
+    connect(&model, &PanelModel::pinRequested, controller, &PanelController::togglePin);
+    connect(&model, &PanelModel::settingsRequested, this, &AppDelegate::settingsRequested);
+    connect(&model, &PanelModel::resizeRequested, controller, &PanelController::resize);
+    connect(&model, &PanelModel::resizeHeightRequested, controller, &PanelController::resizeHeight);
+    connect(&model, &PanelModel::resizeCornerRequested, controller, &PanelController::resizeCorner);
+    connect(&model, &PanelModel::heightResetRequested, controller, &PanelController::resetHeight);
+    connect(&model, &PanelModel::layoutRequested, controller, &PanelController::changeLayout);
+    connect(&model, &PanelModel::quitRequested, this, [] { QCoreApplication::quit(); });
 
-    // No updater on this platform: the switch reads off and its callbacks stay unset.
+    // No updater on this platform: the switch reads off and nothing listens to it.
     model.setAutomaticUpdateChecks(m_updates.hasController());
-    model.menuBarChanged = weakly([](AppDelegate& d) {
-        d.m_status->setEnabled(d.m_model->showMenuBar());
-        d.updateStatus();
+    connect(&model, &PanelModel::showMenuBarAssigned, this, [this] {
+        m_status->setEnabled(m_model->showMenuBar());
+        updateStatus();
     });
-    model.alwaysOnTopChanged = weakly([](AppDelegate& d) { d.m_controller->applyWindowMode(); });
+    connect(&model, &PanelModel::alwaysOnTopAssigned, controller,
+            &PanelController::applyWindowMode);
 
     auto toggle = weakly([](AppDelegate& d) { d.m_controller->toggle(); });
     m_status = std::make_unique<StatusItemController>(

@@ -6,16 +6,12 @@
 #include "PanelModel.h"
 #include "PanelWindow.h"
 #include "UserDefaults.h"
-#include "ViewSupport.h"
 
 #include <QCoreApplication>
 #include <QEasingCurve>
 #include <QElapsedTimer>
 
 namespace {
-
-const QString keepsOpenKey = QStringLiteral("keepsOpen");
-const QString widthKey = QStringLiteral("panelWidth");
 
 qint32 ownPid() {
     return qint32(QCoreApplication::applicationPid());
@@ -27,25 +23,11 @@ PanelController::PanelController(PanelModel& model, UserDefaults& defaults, Pane
                                  QObject* parent)
     : QObject(parent)
     , m_model(model)
-    , m_defaults(defaults)
     , m_platform(platform)
     , m_expansion(model.pinned())
     , m_escape(*platform.keys, [this] { escapePressed(); })
-    , m_verticalHeights(defaults, PanelHeights::verticalKey)
-    , m_horizontalHeights(defaults, PanelHeights::horizontalKey)
+    , m_resize(defaults)
     , m_layoutPreferences(defaults) {
-    const QJsonValue storedWidth = defaults.value(widthKey);
-    if (storedWidth.isDouble())
-        m_width = storedWidth.toDouble();
-
-    // Compiled once: a window made from it shows its first frame in a few milliseconds.
-    ViewSupport::prepare(m_engine);
-    m_component = std::make_unique<QQmlComponent>(
-        &m_engine, QUrl(QStringLiteral("qrc:/Vantorel/PanelView.qml")));
-    if (m_component->isError())
-        qCCritical(logPanel, "The panel view does not compile: %s",
-                   qUtf8Printable(m_component->errorString()));
-
     connect(m_platform.pointer.get(), &PointerMonitor::moved, this, [this] { pointerChanged(); });
     // Judged on the next turn of the event loop, with the place of the release, so a click that
     // also reaches the panel is handled there first.
@@ -80,62 +62,26 @@ PanelController::~PanelController() {
 // Geometry.
 
 double PanelController::primaryHeight() const {
-    const QList<PanelDisplay> displays = m_platform.displays->displays();
-    return displays.isEmpty() ? 0 : displays.constFirst().frame.height();
+    return PanelGeometry::primaryHeight(displays());
 }
 
-QRectF PanelController::fromScreen(const QRect& rect) const {
-    return PanelGeometry::fromScreen(QRectF(rect), primaryHeight());
-}
-
-QRect PanelController::toScreen(const QRectF& rect) const {
-    const QRectF flipped = PanelGeometry::fromScreen(rect, primaryHeight());
-    const QPoint topLeft(qRound(flipped.left()), qRound(flipped.top()));
-    const QPoint bottomRight(qRound(flipped.right()), qRound(flipped.bottom()));
-    return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
-}
-
-QPointF PanelController::pointer() const {
-    return PanelGeometry::pointerFromScreen(m_platform.pointer->position(), primaryHeight());
-}
-
-std::optional<PanelDisplay> PanelController::connected(const QString& key) const {
-    for (const PanelDisplay& display : m_platform.displays->displays()) {
-        if (display.key == key)
-            return display;
-    }
-    return std::nullopt;
-}
-
-QRectF PanelController::hotZone(const PanelDisplay& display) const {
-    return PanelGeometry::hotZone(fromScreen(display.frame));
-}
-
-PanelController::Heights& PanelController::heights(PanelLayout layout) {
-    return layout == PanelLayout::horizontal ? m_horizontalHeights : m_verticalHeights;
+std::optional<PanelDisplay> PanelController::shownDisplay() const {
+    return m_screen ? PanelGeometry::connected(displays(), m_screen->key) : std::nullopt;
 }
 
 QRect PanelController::frame(const PanelDisplay& display) const {
-    const QRectF screen = fromScreen(display.frame);
-    const QRectF visible = fromScreen(display.visibleFrame);
-    // A panel along the top edge leaves the visible frame's top below the display's.
-    const bool menuVisible = visible.bottom() < screen.bottom();
-    return toScreen(
-        PanelGeometry::frame(screen, visible, menuVisible, m_width, m_height, m_layout));
+    return m_resize.frame(display, primaryHeight());
 }
 
 QRect PanelController::seed(const PanelDisplay& display) const {
-    return toScreen(PanelGeometry::seed(fromScreen(frame(display))));
+    return PanelGeometry::screenSeed(frame(display), primaryHeight());
 }
 
 void PanelController::chooseLayout(const PanelDisplay& display) {
-    m_layout = m_layoutPreferences.layout(display.key);
-    m_model.setLayout(m_layout);
+    const PanelLayout layout = m_layoutPreferences.layout(display.key);
+    m_model.setLayout(layout);
     m_model.setLayoutScreenName(display.name);
-    m_height = heights(m_layout).savedHeight(display.key);
-    m_resizeStart.reset();
-    m_heightResizeStart.reset();
-    m_cornerResizeStart.reset();
+    m_resize.useLayout(layout, display.key);
 }
 
 // Showing and hiding.
@@ -150,14 +96,8 @@ void PanelController::toggle() {
 void PanelController::show(bool hover) {
     if (m_visible)
         return;
-    const QPointF at = pointer();
-    std::optional<PanelDisplay> under;
-    for (const PanelDisplay& display : m_platform.displays->displays()) {
-        if (fromScreen(display.frame).contains(at)) {
-            under = display;
-            break;
-        }
-    }
+    const std::optional<PanelDisplay> under =
+        PanelGeometry::displayUnder(displays(), m_platform.pointer->position());
     if (!under)
         return;
     QElapsedTimer summon;
@@ -179,7 +119,7 @@ void PanelController::show(bool hover) {
 
     m_model.setContentVisible(false);
     m_model.setModulesMounted(true);
-    window->mountContent(*m_component, m_model);
+    window->mountContent(m_views, m_model);
 
     m_frameAnimation.stop();
     m_opacityAnimation.stop();
@@ -200,7 +140,9 @@ void PanelController::show(bool hover) {
     qCDebug(logPanel, "shown on %s at %d,%d %dx%d (%s)", qUtf8Printable(under->key), target.x(),
             target.y(), target.width(), target.height(), hover ? "corner" : "summoned");
 
-    escapeWanted(fromScreen(target).contains(pointer()) && !m_expansion.settingsPresented);
+    escapeWanted(
+        PanelGeometry::pointerIn(target, m_platform.pointer->position(), primaryHeight()) &&
+        !m_expansion.settingsPresented);
     animate(target, true, reduced);
 }
 
@@ -220,9 +162,7 @@ void PanelController::hide() {
     qCDebug(logPanel, "hiding");
     if (!m_window)
         return;
-    const std::optional<PanelDisplay> display =
-        m_screen ? connected(m_screen->key) : std::optional<PanelDisplay>();
-    if (display)
+    if (const std::optional<PanelDisplay> display = shownDisplay())
         animate(seed(*display), false, reducedMotion());
     else
         closeNow();
@@ -379,17 +319,11 @@ void PanelController::escapePressed() {
 }
 
 void PanelController::pointerChanged() {
-    const QPointF at = pointer();
+    const QPoint at = m_platform.pointer->position();
     if (!m_visible) {
         if (m_animating)
             return;
-        std::optional<PanelDisplay> corner;
-        for (const PanelDisplay& display : m_platform.displays->displays()) {
-            if (hotZone(display).contains(at)) {
-                corner = display;
-                break;
-            }
-        }
+        const std::optional<PanelDisplay> corner = PanelGeometry::hotZoneUnder(displays(), at);
         if (!corner) {
             m_dwell.reset();
             m_dwellScreen.reset();
@@ -399,23 +333,25 @@ void PanelController::pointerChanged() {
             return;
         m_dwellScreen = corner->key;
         m_dwell = m_platform.clock->after(dwellDelay, [this, key = corner->key] {
-            const std::optional<PanelDisplay> display = connected(key);
-            if (display && hotZone(*display).contains(pointer()))
+            const QList<PanelDisplay> now = displays();
+            const std::optional<PanelDisplay> display = PanelGeometry::connected(now, key);
+            if (display && PanelGeometry::pointerInHotZone(*display, m_platform.pointer->position(),
+                                                           PanelGeometry::primaryHeight(now)))
                 show(true);
         });
         return;
     }
     if (!m_window)
         return;
-    const bool inside = fromScreen(m_window->geometry()).contains(at);
-    escapeWanted(inside && !m_expansion.settingsPresented);
+    const double primary = primaryHeight();
+    const QRect window = m_window->geometry();
+    escapeWanted(PanelGeometry::pointerIn(window, at, primary) && !m_expansion.settingsPresented);
     m_dwell.reset();
     m_dwellScreen.reset();
-    const std::optional<PanelDisplay> display =
-        m_screen ? connected(m_screen->key) : std::optional<PanelDisplay>();
-    const bool stays = inside || (display && hotZone(*display).contains(at)) ||
-                       m_expansion.keepsOpen || m_expansion.settingsPresented || dragging();
-    if (stays) {
+    const PanelGeometry::PanelHold hold{.pinned = m_expansion.keepsOpen,
+                                        .settingsOpen = m_expansion.settingsPresented,
+                                        .dragging = m_resize.dragging()};
+    if (PanelGeometry::staysOpen(at, window, shownDisplay(), primary, hold)) {
         m_leave.reset();
         return;
     }
@@ -427,17 +363,12 @@ void PanelController::pointerChanged() {
     });
 }
 
-bool PanelController::dragging() const {
-    return m_resizeStart || m_heightResizeStart || m_cornerResizeStart;
-}
-
 void PanelController::togglePin() {
     if (m_expansion.keepsOpen)
         m_expansion.collapse();
     else
         m_expansion.clickHandle();
-    m_model.setPinned(m_expansion.keepsOpen);
-    m_defaults.setValue(keepsOpenKey, m_expansion.keepsOpen);
+    m_model.storePinned(m_expansion.keepsOpen);
     pointerChanged();
 }
 
@@ -504,11 +435,10 @@ void PanelController::settingsOpened() {
     m_leave.reset();
     m_expansion.setSettingsPresented(true);
     escapeWanted(false);
-    const std::optional<PanelDisplay> display =
-        m_screen ? connected(m_screen->key) : std::optional<PanelDisplay>();
-    const QList<PanelDisplay> displays = m_platform.displays->displays();
-    if (display || !displays.isEmpty()) {
-        const PanelDisplay& shown = display ? *display : displays.constFirst();
+    const std::optional<PanelDisplay> display = shownDisplay();
+    const QList<PanelDisplay> all = displays();
+    if (display || !all.isEmpty()) {
+        const PanelDisplay& shown = display ? *display : all.constFirst();
         m_model.setLayout(m_layoutPreferences.layout(shown.key));
         m_model.setLayoutScreenName(shown.name);
     }
@@ -528,8 +458,7 @@ void PanelController::settingsClosed() {
 void PanelController::screensChanged() {
     if (!m_visible)
         return;
-    const std::optional<PanelDisplay> display =
-        m_screen ? connected(m_screen->key) : std::optional<PanelDisplay>();
+    const std::optional<PanelDisplay> display = shownDisplay();
     if (!m_window || !display) {
         hide();
         return;
@@ -567,99 +496,55 @@ void PanelController::cancelTasks() {
 // Resizing.
 
 bool PanelController::resizable() const {
-    return m_visible && !m_animating && m_window && m_screen && connected(m_screen->key);
+    return m_visible && !m_animating && m_window && shownDisplay();
 }
 
-void PanelController::dragEnded() {
-    pointerChanged();
+void PanelController::drag(PanelResize::Edge edge, QSizeF delta, bool done) {
+    if (!resizable())
+        return;
+    const std::optional<QRect> target =
+        m_resize.drag(edge, delta, done, m_window->size(), *shownDisplay(), primaryHeight());
+    if (!target)
+        return;
+    setFrame(*target);
+    if (done)
+        pointerChanged();
 }
 
 void PanelController::resize(double delta, bool done) {
-    if (!resizable() || m_layout != PanelLayout::vertical)
-        return;
-    if (!m_resizeStart)
-        m_resizeStart = m_window->width();
-    m_width = *m_resizeStart + delta;
-    const QRect target = frame(*connected(m_screen->key));
-    m_width = target.width();
-    setFrame(target);
-    if (done) {
-        m_defaults.setValue(widthKey, m_width);
-        m_resizeStart.reset();
-        dragEnded();
-    }
+    drag(PanelResize::Edge::width, QSizeF(delta, 0), done);
 }
 
 void PanelController::resizeHeight(double delta, bool done) {
-    if (!resizable())
-        return;
-    const PanelDisplay display = *connected(m_screen->key);
-    if (!m_heightResizeStart)
-        m_heightResizeStart = m_window->height();
-    m_height = *m_heightResizeStart + delta;
-    const QRect target = frame(display);
-    m_height = target.height();
-    setFrame(target);
-    if (done) {
-        heights(m_layout).save(target.height(), display.key);
-        m_heightResizeStart.reset();
-        dragEnded();
-    }
+    drag(PanelResize::Edge::height, QSizeF(0, delta), done);
 }
 
 void PanelController::resizeCorner(QSizeF delta, bool done) {
-    if (!resizable())
-        return;
-    const PanelDisplay display = *connected(m_screen->key);
-    if (!m_cornerResizeStart)
-        m_cornerResizeStart = QSizeF(m_window->size());
-    if (m_layout == PanelLayout::vertical)
-        m_width = m_cornerResizeStart->width() + delta.width();
-    m_height = m_cornerResizeStart->height() + delta.height();
-    const QRect target = frame(display);
-    if (m_layout == PanelLayout::vertical)
-        m_width = target.width();
-    m_height = target.height();
-    setFrame(target);
-    if (done) {
-        if (m_layout == PanelLayout::vertical)
-            m_defaults.setValue(widthKey, m_width);
-        heights(m_layout).save(target.height(), display.key);
-        m_cornerResizeStart.reset();
-        dragEnded();
-    }
+    drag(PanelResize::Edge::corner, delta, done);
 }
 
 void PanelController::resetHeight() {
     if (!resizable())
         return;
-    const PanelDisplay display = *connected(m_screen->key);
-    heights(m_layout).reset(display.key);
-    m_height.reset();
-    m_heightResizeStart.reset();
-    m_cornerResizeStart.reset();
+    const PanelDisplay display = *shownDisplay();
+    m_resize.resetHeight(display.key);
     setFrame(frame(display));
 }
 
 void PanelController::changeLayout(PanelLayout layout) {
-    std::optional<PanelDisplay> display =
-        m_screen ? connected(m_screen->key) : std::optional<PanelDisplay>();
+    std::optional<PanelDisplay> display = shownDisplay();
     if (!display) {
-        const QList<PanelDisplay> displays = m_platform.displays->displays();
-        if (displays.isEmpty())
+        const QList<PanelDisplay> all = displays();
+        if (all.isEmpty())
             return;
-        display = displays.constFirst();
+        display = all.constFirst();
     }
     m_layoutPreferences.save(layout, display->key);
     m_model.setLayout(layout);
     m_model.setLayoutScreenName(display->name);
-    if (layout == m_layout)
+    if (layout == m_resize.layout())
         return;
-    m_layout = layout;
-    m_height = heights(layout).savedHeight(display->key);
-    m_resizeStart.reset();
-    m_heightResizeStart.reset();
-    m_cornerResizeStart.reset();
+    m_resize.useLayout(layout, display->key);
     if (resizable())
         setFrame(frame(*display));
 }

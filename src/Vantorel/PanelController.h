@@ -2,17 +2,15 @@
 
 #include "ExpansionState.h"
 #include "HotKey.h"
-#include "PanelHeightPreferences.h"
 #include "PanelLayout.h"
 #include "PanelPlatform.h"
+#include "PanelResize.h"
+#include "PanelViewHost.h"
 #include "PanelWindow.h"
 #include "PanelWindowPolicy.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QRectF>
 #include <QSizeF>
 #include <QVariantAnimation>
 
@@ -82,9 +80,9 @@ public:
     // The window while the panel is shown or closing.
     PanelWindow* window() const { return m_window; }
     std::optional<PanelDisplay> screen() const { return m_screen; }
-    double width() const { return m_width; }
-    PanelLayout layout() const { return m_layout; }
-    std::optional<double> height() const { return m_height; }
+    double width() const { return m_resize.width(); }
+    PanelLayout layout() const { return m_resize.layout(); }
+    std::optional<double> height() const { return m_resize.height(); }
     // The panel's frame on `display` for the current width, layout and height, in global
     // coordinates.
     QRect frame(const PanelDisplay& display) const;
@@ -95,17 +93,12 @@ signals:
     void visibleChanged(bool visible);
 
 private:
-    using Heights = PanelHeightPreferences<UserDefaults>;
     using Layouts = PanelLayoutPreferences<UserDefaults>;
 
-    // Panel geometry works bottom-up from the primary display; these convert at the boundary.
+    QList<PanelDisplay> displays() const { return m_platform.displays->displays(); }
     double primaryHeight() const;
-    QRectF fromScreen(const QRect& rect) const;
-    QRect toScreen(const QRectF& rect) const;
-    QPointF pointer() const;
-    std::optional<PanelDisplay> connected(const QString& key) const;
-    QRectF hotZone(const PanelDisplay& display) const;
-    Heights& heights(PanelLayout layout);
+    // The display the panel was shown on, while it is still connected.
+    std::optional<PanelDisplay> shownDisplay() const;
 
     void chooseLayout(const PanelDisplay& display);
     void escapeWanted(bool wanted);
@@ -124,14 +117,11 @@ private:
     void fadeWindow(double opacity);
     // Whether a resize may act: visible, settled, with its window and display.
     bool resizable() const;
-    bool dragging() const;
-    void dragEnded();
+    void drag(PanelResize::Edge edge, QSizeF delta, bool done);
 
     PanelModel& m_model;
-    UserDefaults& m_defaults;
     PanelPlatform& m_platform;
-    QQmlEngine m_engine;
-    std::unique_ptr<QQmlComponent> m_component;
+    PanelViewHost m_views;
     QPointer<PanelWindow> m_window;
     qint64 m_panelGeneration = 0;
     ExpansionState m_expansion;
@@ -146,15 +136,8 @@ private:
     std::optional<qint32> m_previousApplication;
     bool m_visible = false;
     bool m_animating = false;
-    double m_width = 280;
-    std::optional<double> m_resizeStart;
-    Heights m_verticalHeights;
-    Heights m_horizontalHeights;
+    PanelResize m_resize;
     Layouts m_layoutPreferences;
-    PanelLayout m_layout = PanelLayout::vertical;
-    std::optional<double> m_height;
-    std::optional<double> m_heightResizeStart;
-    std::optional<QSizeF> m_cornerResizeStart;
     QVariantAnimation m_frameAnimation;
     QVariantAnimation m_opacityAnimation;
 };

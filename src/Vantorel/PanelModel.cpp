@@ -45,11 +45,6 @@ QStringList identifiers(const QSet<ModuleKind>& kinds) {
     return list;
 }
 
-void call(const std::function<void()>& callback) {
-    if (callback)
-        callback();
-}
-
 } // namespace
 
 PanelModel::PanelModel(UserDefaults& defaults, std::unique_ptr<LoginItem> loginItem,
@@ -175,7 +170,7 @@ void PanelModel::setShowMenuBar(bool show) {
     writeBool(showMenuBarKey, show);
     if (changed)
         emit showMenuBarChanged();
-    call(menuBarChanged);
+    emit showMenuBarAssigned();
 }
 
 void PanelModel::setAlwaysOnTop(bool onTop) {
@@ -184,7 +179,7 @@ void PanelModel::setAlwaysOnTop(bool onTop) {
     writeBool(alwaysOnTopKey, onTop);
     if (changed)
         emit alwaysOnTopValueChanged();
-    call(alwaysOnTopChanged);
+    emit alwaysOnTopAssigned();
 }
 
 void PanelModel::setOpenAtLogin(bool open) {
@@ -241,6 +236,11 @@ void PanelModel::setPinned(bool pinned) {
         return;
     m_pinned = pinned;
     emit pinnedChanged();
+}
+
+void PanelModel::storePinned(bool pinned) {
+    setPinned(pinned);
+    writeBool(keepsOpenKey, pinned);
 }
 
 void PanelModel::setContentVisible(bool visible) {
@@ -300,35 +300,31 @@ void PanelModel::setAutomaticUpdateChecks(bool automatic) {
         return;
     m_automaticUpdateChecks = automatic;
     emit automaticUpdateChecksValueChanged();
-    if (automaticUpdateChecksChanged)
-        automaticUpdateChecksChanged(automatic);
+    emit automaticUpdateChecksSwitched(automatic);
 }
 
 void PanelModel::pinPressed() {
-    call(pin);
+    emit pinRequested();
 }
 
 void PanelModel::settingsPressed() {
-    call(settings);
+    emit settingsRequested();
 }
 
 void PanelModel::resizeDragged(double delta, bool done) {
-    if (resize)
-        resize(delta, done);
+    emit resizeRequested(delta, done);
 }
 
 void PanelModel::resizeHeightDragged(double delta, bool done) {
-    if (resizeHeight)
-        resizeHeight(delta, done);
+    emit resizeHeightRequested(delta, done);
 }
 
 void PanelModel::resizeCornerDragged(double width, double height, bool done) {
-    if (resizeCorner)
-        resizeCorner(QSizeF(width, height), done);
+    emit resizeCornerRequested(QSizeF(width, height), done);
 }
 
 void PanelModel::resetHeightRequested() {
-    call(resetHeight);
+    emit heightResetRequested();
 }
 
 void PanelModel::setCollapsed(const QString& kind, bool collapsed) {

@@ -13,14 +13,13 @@
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <optional>
 
 class UserDefaults;
 
 // The one object the panel's views, the settings window and the delegate share: the module
 // models, every user setting (read at creation, written back on every assignment), the panel's
-// transient state and the callbacks through which views ask the delegate to act. Main thread only.
+// transient state and the signals through which views ask the delegate to act. Main thread only.
 class PanelModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -103,7 +102,10 @@ public:
     bool showAppMemory() const { return m_showAppMemory; }
     void setShowAppMemory(bool show);
     bool pinned() const { return m_pinned; }
+    // Mirrors the pin without storing it.
     void setPinned(bool pinned);
+    // Sets the pin and stores it for the next launch.
+    void storePinned(bool pinned);
     bool contentVisible() const { return m_contentVisible; }
     void setContentVisible(bool visible);
     bool modulesMounted() const { return m_modulesMounted; }
@@ -121,22 +123,7 @@ public:
     bool automaticUpdateChecks() const { return m_automaticUpdateChecks; }
     void setAutomaticUpdateChecks(bool automatic);
 
-    // Installed by the delegate; a view invoking an absent one does nothing.
-    std::function<void()> alwaysOnTopChanged;
-    std::function<void()> menuBarChanged;
-    std::function<void()> pin;
-    std::function<void()> settings;
-    std::function<void(double delta, bool done)> resize;
-    std::function<void(double delta, bool done)> resizeHeight;
-    std::function<void(QSizeF delta, bool done)> resizeCorner;
-    std::function<void()> resetHeight;
-    std::function<void(PanelLayout)> layoutChanged;
-    std::function<void()> record;
-    std::function<void()> quit;
-    std::function<void()> checkForUpdates;
-    std::function<void(bool)> automaticUpdateChecksChanged;
-
-    // The views' side of the callbacks.
+    // The views' side of the requests below.
     Q_INVOKABLE void pinPressed();
     Q_INVOKABLE void settingsPressed();
     Q_INVOKABLE void resizeDragged(double delta, bool done);
@@ -182,6 +169,25 @@ signals:
     void layoutValueChanged();
     void layoutScreenNameChanged();
     void automaticUpdateChecksValueChanged();
+
+    // Requests for the delegate. The views reach most through the invokable methods above; the
+    // settings window emits the others itself. Nothing happens while none is connected.
+    void pinRequested();
+    void settingsRequested();
+    // A resize strip's drag: the total movement since it began; `done` on the final report.
+    void resizeRequested(double delta, bool done);
+    void resizeHeightRequested(double delta, bool done);
+    void resizeCornerRequested(QSizeF delta, bool done);
+    void heightResetRequested();
+    void layoutRequested(PanelLayout layout);
+    void recordRequested();
+    void quitRequested();
+    void updateCheckRequested();
+    // On every assignment, also of the same value, so the delegate re-applies the setting.
+    void alwaysOnTopAssigned();
+    void showMenuBarAssigned();
+    // Only when the value changes.
+    void automaticUpdateChecksSwitched(bool automatic);
 
 private:
     void applyLoginItem();

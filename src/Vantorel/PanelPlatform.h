@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Clock.h"
+#include "PanelDisplay.h"
 #include "PanelWindowPolicy.h"
 
 #include <QList>
@@ -20,20 +21,6 @@ class QWindow;
 // on fakes in tests and a second display server can be added without touching it. All
 // coordinates are Qt's global, device-independent ones (origin top-left, y down); the controller
 // converts them for the panel arithmetic. Everything here lives on the main thread.
-
-// One connected display.
-struct PanelDisplay {
-    // Stable across restarts and rearrangements; the per-display sizes and layouts are stored
-    // under it.
-    QString key;
-    // The name the user sees in Settings.
-    QString name;
-    // The full frame and the part not covered by panels and docks.
-    QRect frame;
-    QRect visibleFrame;
-
-    bool operator==(const PanelDisplay&) const = default;
-};
 
 // The connected displays.
 class DisplaySource : public QObject {

@@ -1,10 +1,8 @@
 #include "PanelWindow.h"
 
-#include "Logging.h"
-#include "PanelModel.h"
+#include "PanelViewHost.h"
 
 #include <QKeyEvent>
-#include <QQmlComponent>
 #include <QQuickItem>
 
 PanelWindow::PanelWindow(PanelWindowPolicy policy, bool composited)
@@ -23,22 +21,14 @@ PanelWindow::~PanelWindow() {
     unmountContent();
 }
 
-void PanelWindow::mountContent(QQmlComponent& component, PanelModel& model) {
+void PanelWindow::mountContent(PanelViewHost& views, PanelModel& model) {
     if (m_content)
         return;
-    std::unique_ptr<QObject> created(component.createWithInitialProperties(
-        {{QStringLiteral("model"), QVariant::fromValue<QObject*>(&model)},
-         {QStringLiteral("composited"), m_composited}}));
-    auto* item = qobject_cast<QQuickItem*>(created.get());
-    if (!item) {
-        qCCritical(logPanel, "The panel view could not be created: %s",
-                   qUtf8Printable(component.errorString()));
+    m_content = views.create(model, m_composited);
+    if (!m_content)
         return;
-    }
-    created.release();
-    m_content.reset(item);
-    item->setParentItem(contentItem());
-    item->setSize(size());
+    m_content->setParentItem(contentItem());
+    m_content->setSize(size());
 }
 
 void PanelWindow::unmountContent() {

@@ -8,7 +8,7 @@
 #include <memory>
 
 class PanelModel;
-class QQmlComponent;
+class PanelViewHost;
 class QQuickItem;
 
 // The borderless window that holds the panel view while the panel is shown. The controller sets
@@ -27,8 +27,8 @@ public:
     std::function<void()> onActivateClick;
     PanelWindowPolicy policy;
 
-    // Creates the view from the compiled panel component unless it is already there.
-    void mountContent(QQmlComponent& component, PanelModel& model);
+    // Creates the view from the host unless it is already there.
+    void mountContent(PanelViewHost& views, PanelModel& model);
     // Destroys the view tree.
     void unmountContent();
     QQuickItem* content() const { return m_content.get(); }

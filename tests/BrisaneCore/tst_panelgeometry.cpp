@@ -10,6 +10,8 @@
 
 Q_DECLARE_METATYPE(PanelLayout)
 Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(PanelDisplay)
+Q_DECLARE_METATYPE(QList<PanelDisplay>)
 
 namespace {
 
@@ -30,6 +32,17 @@ struct Defaults {
 
 const QRectF laptop(0, 0, 1440, 900);
 const QRectF laptopVisible(0, 0, 1440, 875);
+
+// Displays as the platform reports them, in Qt's top-left, y-down coordinates. `right` has a
+// 30-point panel along its top; `tall` stands beside the shorter primary `notebook`, top edges
+// aligned, so it reaches below it.
+const PanelDisplay left{"left", "Left", QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)};
+const PanelDisplay right{"right", "Right", QRect(1920, 0, 1920, 1080), QRect(1920, 30, 1920, 1050)};
+const PanelDisplay notebook{"notebook", "Built-in", QRect(0, 0, 1440, 900),
+                            QRect(0, 25, 1440, 875)};
+const PanelDisplay tall{"tall", "Tall", QRect(1440, 0, 1920, 1080), QRect(1440, 0, 1920, 1080)};
+const QList<PanelDisplay> sideBySide{left, right};
+const QList<PanelDisplay> unevenTops{notebook, tall};
 
 } // namespace
 
@@ -193,6 +206,161 @@ private slots:
         QFETCH(QPoint, pixel);
         const QPointF pointer = PanelGeometry::pointerFromScreen(pixel, 900);
         QTEST(PanelGeometry::hotZone(laptop).contains(pointer), "inside");
+    }
+
+    void toScreen_data() {
+        QTest::addColumn<QRectF>("rect");
+        QTest::addColumn<double>("primaryHeight");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("whole points")
+            << QRectF(8, 8, 280, 1064) << 1080.0 << QRect(8, 8, 280, 1064);
+        QTest::newRow("edges rounded, not the size")
+            << QRectF(8.4, 7.6, 279.8, 100.2) << 900.0 << QRect(8, 792, 280, 100);
+        QTest::newRow("below the primary display")
+            << QRectF(1440, -180, 1920, 1080) << 900.0 << QRect(1440, 0, 1920, 1080);
+    }
+
+    void toScreen() {
+        QFETCH(QRectF, rect);
+        QFETCH(double, primaryHeight);
+        QTEST(PanelGeometry::toScreen(rect, primaryHeight), "expected");
+        // The flip is its own inverse.
+        QFETCH(QRect, expected);
+        QCOMPARE(PanelGeometry::toScreen(PanelGeometry::fromScreen(QRectF(expected), primaryHeight),
+                                         primaryHeight),
+                 expected);
+    }
+
+    void screenFrameAndSeed_data() {
+        QTest::addColumn<QList<PanelDisplay>>("displays");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<std::optional<double>>("height");
+        QTest::addColumn<PanelLayout>("layout");
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("seed");
+
+        const auto v = PanelLayout::vertical;
+        const auto h = PanelLayout::horizontal;
+        // clang-format off
+        QTest::newRow("column 8 below the top") << sideBySide << 0 << 280.0 << none << v
+            << QRect(8, 8, 280, 1064) << QRect(8, 8, 40, 24);
+        QTest::newRow("column under a top panel") << sideBySide << 1 << 280.0 << none << v
+            << QRect(1928, 30, 280, 1042) << QRect(1928, 30, 40, 24);
+        QTest::newRow("remembered height keeps the top") << sideBySide << 0 << 280.0 << std::optional(664.0) << v
+            << QRect(8, 8, 280, 664) << QRect(8, 8, 40, 24);
+        QTest::newRow("strip") << sideBySide << 0 << 280.0 << none << h
+            << QRect(8, 8, 1904, 320) << QRect(8, 8, 40, 24);
+        QTest::newRow("width clamped") << sideBySide << 0 << 100.0 << none << v
+            << QRect(8, 8, 220, 1064) << QRect(8, 8, 40, 24);
+        QTest::newRow("primary's menu bar") << unevenTops << 0 << 280.0 << none << v
+            << QRect(8, 25, 280, 867) << QRect(8, 25, 40, 24);
+        QTest::newRow("display reaching below the primary") << unevenTops << 1 << 280.0 << none << v
+            << QRect(1448, 8, 280, 1064) << QRect(1448, 8, 40, 24);
+        // clang-format on
+    }
+
+    void screenFrameAndSeed() {
+        QFETCH(QList<PanelDisplay>, displays);
+        QFETCH(int, shown);
+        QFETCH(double, width);
+        QFETCH(std::optional<double>, height);
+        QFETCH(PanelLayout, layout);
+        QFETCH(QRect, frame);
+        const double primary = PanelGeometry::primaryHeight(displays);
+        QCOMPARE(PanelGeometry::screenFrame(displays.at(shown), primary, width, height, layout),
+                 frame);
+        QTEST(PanelGeometry::screenSeed(frame, primary), "seed");
+    }
+
+    void displayUnder_data() {
+        QTest::addColumn<QList<PanelDisplay>>("displays");
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("hotZone");
+        QTest::newRow("middle of the first") << sideBySide << QPoint(600, 500) << "left"
+                                             << "";
+        QTest::newRow("middle of the second") << sideBySide << QPoint(2500, 500) << "right"
+                                              << "";
+        QTest::newRow("last pixel of the first") << sideBySide << QPoint(1919, 0) << "left"
+                                                 << "";
+        QTest::newRow("first pixel of the second") << sideBySide << QPoint(1920, 5) << "right"
+                                                   << "right";
+        QTest::newRow("pushed into the first corner") << sideBySide << QPoint(0, 0) << "left"
+                                                      << "left";
+        QTest::newRow("last pixel of the zone") << sideBySide << QPoint(5, 39) << "left"
+                                                << "left";
+        QTest::newRow("right of the zone") << sideBySide << QPoint(6, 0) << "left"
+                                           << "";
+        QTest::newRow("below the zone") << sideBySide << QPoint(1920, 40) << "right"
+                                        << "";
+        QTest::newRow("beyond every display") << sideBySide << QPoint(3840, 0) << ""
+                                              << "";
+        QTest::newRow("left of every display") << sideBySide << QPoint(-1, 5) << ""
+                                               << "";
+        QTest::newRow("below the primary") << unevenTops << QPoint(1500, 1000) << "tall"
+                                           << "";
+        QTest::newRow("beside the primary's bottom") << unevenTops << QPoint(1400, 1000) << ""
+                                                     << "";
+        QTest::newRow("top corner of the taller") << unevenTops << QPoint(1441, 5) << "tall"
+                                                  << "tall";
+        QTest::newRow("no displays") << QList<PanelDisplay>() << QPoint(0, 0) << ""
+                                     << "";
+    }
+
+    void displayUnder() {
+        QFETCH(QList<PanelDisplay>, displays);
+        QFETCH(QPoint, pointer);
+        const auto key = [](const std::optional<PanelDisplay>& display) {
+            return display ? display->key : QString();
+        };
+        QTEST(key(PanelGeometry::displayUnder(displays, pointer)), "display");
+        QTEST(key(PanelGeometry::hotZoneUnder(displays, pointer)), "hotZone");
+    }
+
+    void connected() {
+        QCOMPARE(PanelGeometry::connected(sideBySide, "right"), std::optional(right));
+        QCOMPARE(PanelGeometry::connected(sideBySide, "notebook"), std::optional<PanelDisplay>());
+        QCOMPARE(PanelGeometry::primaryHeight(unevenTops), 900.0);
+        QCOMPARE(PanelGeometry::primaryHeight({}), 0.0);
+    }
+
+    void staysOpen_data() {
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<bool>("displayConnected");
+        QTest::addColumn<bool>("pinned");
+        QTest::addColumn<bool>("settingsOpen");
+        QTest::addColumn<bool>("dragging");
+        QTest::addColumn<bool>("stays");
+        const QPoint away(1000, 500);
+        // clang-format off
+        QTest::newRow("over the panel") << QPoint(100, 500) << true << false << false << false << true;
+        QTest::newRow("its last column") << QPoint(287, 500) << true << false << false << false << true;
+        QTest::newRow("just right of it") << QPoint(288, 500) << true << false << false << false << false;
+        QTest::newRow("its last row") << QPoint(100, 1071) << true << false << false << false << true;
+        QTest::newRow("just below it") << QPoint(100, 1072) << true << false << false << false << false;
+        QTest::newRow("corner above the panel") << QPoint(2, 3) << true << false << false << false << true;
+        QTest::newRow("corner of a disconnected display") << QPoint(2, 3) << false << false << false << false << false;
+        QTest::newRow("over the panel, display gone") << QPoint(100, 500) << false << false << false << false << true;
+        QTest::newRow("away") << away << true << false << false << false << false;
+        QTest::newRow("away, pinned") << away << true << true << false << false << true;
+        QTest::newRow("away, settings open") << away << true << false << true << false << true;
+        QTest::newRow("away, dragging") << away << true << false << false << true << true;
+        // clang-format on
+    }
+
+    void staysOpen() {
+        QFETCH(QPoint, pointer);
+        QFETCH(bool, displayConnected);
+        QFETCH(bool, pinned);
+        QFETCH(bool, settingsOpen);
+        QFETCH(bool, dragging);
+        const QRect window(8, 8, 280, 1064);
+        const std::optional<PanelDisplay> display =
+            displayConnected ? std::optional(left) : std::nullopt;
+        const PanelGeometry::PanelHold hold{
+            .pinned = pinned, .settingsOpen = settingsOpen, .dragging = dragging};
+        QTEST(PanelGeometry::staysOpen(pointer, window, display, 1080, hold), "stays");
     }
 
     void layouts() {

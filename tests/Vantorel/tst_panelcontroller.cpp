@@ -523,6 +523,43 @@ private slots:
         QCOMPARE(storage.displayed(), shown);
     }
 
+    // The views' requests go through the model's signals to the controller and the delegate.
+    void viewRequestsReachTheController() {
+        QTemporaryDir folder;
+        FakePanelPlatform fakes;
+        fakes.displays->list = {left, right};
+        fakes.pointer->at = QPoint(100, 500);
+        DefaultsFile defaults{QStringLiteral("studio.hushwell.vantorel"), folder.path()};
+        AppDelegate delegate(
+            defaults, fakes.platform(),
+            std::make_unique<AutostartEntry>(folder.path(), QStringLiteral("/usr/bin/vantorel")),
+            DesktopPlatform::moduleSources());
+        delegate.applicationDidFinishLaunching();
+        PanelModel& model = delegate.model();
+        PanelController& controller = delegate.controller();
+        delegate.summoned(0);
+        fakes.clock->advance(opening);
+
+        model.resizeDragged(40, true);
+        QCOMPARE(controller.window()->geometry(), QRect(8, 8, 320, 1064));
+        model.resizeHeightDragged(-400, true);
+        QCOMPARE(controller.window()->geometry(), QRect(8, 8, 320, 664));
+        model.resizeCornerDragged(-20, 100, true);
+        QCOMPARE(controller.window()->geometry(), QRect(8, 8, 300, 764));
+        model.resetHeightRequested();
+        QCOMPARE(controller.window()->geometry(), QRect(8, 8, 300, 1064));
+        model.pinPressed();
+        QVERIFY(model.pinned());
+        QCOMPARE(defaults.value("keepsOpen"), QJsonValue(true));
+        model.setAlwaysOnTop(false);
+        QCOMPARE(fakes.windows->levels[controller.window()], PanelWindowPolicy::Level::normal);
+        QSignalSpy settings(&delegate, &AppDelegate::settingsRequested);
+        model.settingsPressed();
+        QCOMPARE(settings.size(), 1);
+        emit model.layoutRequested(PanelLayout::horizontal);
+        QCOMPARE(controller.window()->geometry(), QRect(8, 8, 1904, 320));
+    }
+
     void hotKeyKeepsTheOldShortcutWhenTheNewOneIsTaken() {
         Desk desk;
         desk.fakes.keys->heldElsewhere.insert({40, BarShortcut::command});

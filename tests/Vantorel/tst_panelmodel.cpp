@@ -224,33 +224,31 @@ void PanelModelTest::assignmentsWrite() {
 
 void PanelModelTest::equalAssignmentStillWritesAndCallsBack() {
     auto model = makeModel();
-    int menuBarCalls = 0;
-    int onTopCalls = 0;
-    model->menuBarChanged = [&] { ++menuBarCalls; };
-    model->alwaysOnTopChanged = [&] { ++onTopCalls; };
+    QSignalSpy menuBarCalls(model.get(), &PanelModel::showMenuBarAssigned);
+    QSignalSpy onTopCalls(model.get(), &PanelModel::alwaysOnTopAssigned);
     QSignalSpy notified(model.get(), &PanelModel::showMenuBarChanged);
     model->setShowMenuBar(true);
-    QCOMPARE(menuBarCalls, 1);
+    QCOMPARE(menuBarCalls.size(), 1);
     QCOMPARE(stored().value("showMenuBar"), QJsonValue(true));
     QCOMPARE(notified.size(), 0);
     model->setAlwaysOnTop(true);
-    QCOMPARE(onTopCalls, 1);
+    QCOMPARE(onTopCalls.size(), 1);
     QCOMPARE(stored().value("alwaysOnTop"), QJsonValue(true));
     model->setShowMenuBar(false);
-    QCOMPARE(menuBarCalls, 2);
+    QCOMPARE(menuBarCalls.size(), 2);
     QCOMPARE(notified.size(), 1);
     QCOMPARE(stored().value("showMenuBar"), QJsonValue(false));
 }
 
 void PanelModelTest::updateChecksCallBackOnlyOnChange() {
     auto model = makeModel();
-    QList<bool> calls;
-    model->automaticUpdateChecksChanged = [&](bool automatic) { calls.append(automatic); };
+    QSignalSpy calls(model.get(), &PanelModel::automaticUpdateChecksSwitched);
     model->setAutomaticUpdateChecks(true);
-    QCOMPARE(calls, QList<bool>{});
+    QCOMPARE(calls.size(), 0);
     model->setAutomaticUpdateChecks(false);
     model->setAutomaticUpdateChecks(false);
-    QCOMPARE(calls, QList<bool>{false});
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.constFirst(), QVariantList{false});
 }
 
 void PanelModelTest::modulesWriteAllThreeKeys() {
@@ -359,30 +357,38 @@ void PanelModelTest::refreshFollowsTheLoginItem() {
 
 void PanelModelTest::callbacksReachTheDelegate() {
     auto model = makeModel();
-    // Absent callbacks do nothing.
+    // Unconnected requests do nothing.
     model->pinPressed();
     model->resizeCornerDragged(3, 4, true);
-    QStringList calls;
-    model->pin = [&] { calls << "pin"; };
-    model->settings = [&] { calls << "settings"; };
-    model->resize = [&](double delta, bool done) {
-        calls << QString("resize %1 %2").arg(delta).arg(done);
+    QSignalSpy pin(model.get(), &PanelModel::pinRequested);
+    QSignalSpy settings(model.get(), &PanelModel::settingsRequested);
+    QSignalSpy resize(model.get(), &PanelModel::resizeRequested);
+    QSignalSpy height(model.get(), &PanelModel::resizeHeightRequested);
+    QSignalSpy corner(model.get(), &PanelModel::resizeCornerRequested);
+    QSignalSpy reset(model.get(), &PanelModel::heightResetRequested);
+    const QList<QSignalSpy*> spies{&pin, &settings, &resize, &height, &corner, &reset};
+    // Each request reaches its own signal only, in the order the views made them.
+    const auto emitted = [&] {
+        QList<int> counts;
+        for (const QSignalSpy* spy : spies)
+            counts.append(spy->size());
+        return counts;
     };
-    model->resizeHeight = [&](double delta, bool done) {
-        calls << QString("height %1 %2").arg(delta).arg(done);
-    };
-    model->resizeCorner = [&](QSizeF delta, bool done) {
-        calls << QString("corner %1 %2 %3").arg(delta.width()).arg(delta.height()).arg(done);
-    };
-    model->resetHeight = [&] { calls << "reset"; };
     model->pinPressed();
+    QCOMPARE(emitted(), (QList<int>{1, 0, 0, 0, 0, 0}));
     model->settingsPressed();
+    QCOMPARE(emitted(), (QList<int>{1, 1, 0, 0, 0, 0}));
     model->resizeDragged(5, false);
+    QCOMPARE(emitted(), (QList<int>{1, 1, 1, 0, 0, 0}));
+    QCOMPARE(resize.constFirst(), (QVariantList{5.0, false}));
     model->resizeHeightDragged(-7, true);
+    QCOMPARE(emitted(), (QList<int>{1, 1, 1, 1, 0, 0}));
+    QCOMPARE(height.constFirst(), (QVariantList{-7.0, true}));
     model->resizeCornerDragged(3, 4, true);
+    QCOMPARE(emitted(), (QList<int>{1, 1, 1, 1, 1, 0}));
+    QCOMPARE(corner.constFirst(), (QVariantList{QSizeF(3, 4), true}));
     model->resetHeightRequested();
-    QCOMPARE(calls, (QStringList{"pin", "settings", "resize 5 0", "height -7 1", "corner 3 4 1",
-                                 "reset"}));
+    QCOMPARE(emitted(), (QList<int>{1, 1, 1, 1, 1, 1}));
 }
 
 QTEST_GUILESS_MAIN(PanelModelTest)

@@ -8,6 +8,7 @@
 #include "QuietStats.h"
 
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -358,10 +359,9 @@ void PanelViewsTest::pinButton() {
     QQuickItem* pin = item(view.get(), "pinButton");
     QCOMPARE(pin->property("symbol").toString(), QString("pin"));
     QCOMPARE(pin->property("tip").toString(), QString("Keep Vantorel open"));
-    int pressed = 0;
-    m_model->pin = [&] { ++pressed; };
+    QSignalSpy pressed(m_model.get(), &PanelModel::pinRequested);
     QMetaObject::invokeMethod(pin, "clicked");
-    QCOMPARE(pressed, 1);
+    QCOMPARE(pressed.size(), 1);
     m_model->setPinned(true);
     QCOMPARE(pin->property("symbol").toString(), QString("pin.fill"));
     QCOMPARE(pin->property("tip").toString(), QString("Unpin Vantorel"));

@@ -6,6 +6,7 @@
 #include "DesktopPlatform.h"
 #include "EventLoopClock.h"
 #include "PanelModel.h"
+#include "PanelResize.h"
 #include "PortalAppearance.h"
 #include "ViewSupport.h"
 
@@ -87,7 +88,7 @@ int renderPanel(const QStringList& arguments) {
         return fail(QStringLiteral("--layout is vertical or horizontal"));
     const bool horizontal = *layout == PanelLayout::horizontal;
     DefaultsFile& defaults = DefaultsFile::standard();
-    const double storedWidth = defaults.value(QStringLiteral("panelWidth")).toDouble(280);
+    const double storedWidth = PanelResize::storedWidth(defaults);
     bool widthOk = true;
     bool heightOk = true;
     const double width = parser.isSet("width") ? parser.value("width").toDouble(&widthOk)
