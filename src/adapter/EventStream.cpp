@@ -24,17 +24,24 @@ EventStream::EventStream(PlayerWatch& watch, int debounceMs, QObject* parent)
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(debounceMs);
     connect(&m_debounce, &QTimer::timeout, this, &EventStream::build);
-    connect(&m_watch, &PlayerWatch::changed, &m_debounce, qOverload<>(&QTimer::start));
+    connect(&m_watch, &PlayerWatch::changed, this, &EventStream::schedule);
     connect(&m_watch, &PlayerWatch::seeked, this, [this](const QString& busName) {
         const MprisPlayer* current = m_watch.players().current();
         if (current && current->busName == busName) {
             m_seeked = true;
-            m_debounce.start();
+            schedule();
         }
     });
     m_output.open(stdout, QIODevice::WriteOnly);
     // The first line says what there is, even when that is nothing.
     m_debounce.start();
+}
+
+// Counted from the first change, not the last, so that a player that keeps changing cannot hold
+// back every line.
+void EventStream::schedule() {
+    if (!m_debounce.isActive())
+        m_debounce.start();
 }
 
 void EventStream::build() {

@@ -20,6 +20,7 @@ public:
     EventStream(PlayerWatch& watch, int debounceMs, QObject* parent = nullptr);
 
 private:
+    void schedule();
     void build();
     void readPosition(const MprisPlayer& player);
     void loadArtwork(const MprisPlayer& player, std::optional<qint64> positionMicros,
