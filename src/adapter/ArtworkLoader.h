@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+// Loads cover art named by a player: file:// from the disk, https:// over the network, each at
+// most the artwork limit and, over the network, within a time limit. Anything else gives none.
+class ArtworkLoader : public QObject {
+    Q_OBJECT
+
+public:
+    using Done = std::function<void(const std::optional<QByteArray>&)>;
+
+    explicit ArtworkLoader(QObject* parent = nullptr);
+
+    // `done` runs once, possibly before load returns.
+    void load(const QUrl& url, Done done);
+
+private:
+    void download(const QUrl& url, Done done);
+
+    QNetworkAccessManager m_network;
+};
