@@ -48,8 +48,8 @@ private slots:
     void storedValues();
     void assignmentsWrite_data();
     void assignmentsWrite();
-    void equalAssignmentStillWritesAndCallsBack();
-    void updateChecksCallBackOnlyOnChange();
+    void equalAssignmentStillWritesAndSignals();
+    void updateChecksSignalOnlyOnChange();
     void modulesWriteAllThreeKeys();
     void collapsingStopsItsHalf();
     void storageVisibilityLeavesSamplerAlone();
@@ -57,7 +57,7 @@ private slots:
     void loginItemRegisters();
     void failingLoginItemTurnsBack();
     void refreshFollowsTheLoginItem();
-    void callbacksReachTheDelegate();
+    void requestsReachTheDelegate();
 
 private:
     std::unique_ptr<PanelModel> makeModel();
@@ -222,7 +222,7 @@ void PanelModelTest::assignmentsWrite() {
         QCOMPARE(makeModel()->property(qPrintable(property)), value);
 }
 
-void PanelModelTest::equalAssignmentStillWritesAndCallsBack() {
+void PanelModelTest::equalAssignmentStillWritesAndSignals() {
     auto model = makeModel();
     QSignalSpy menuBarCalls(model.get(), &PanelModel::showMenuBarAssigned);
     QSignalSpy onTopCalls(model.get(), &PanelModel::alwaysOnTopAssigned);
@@ -240,7 +240,7 @@ void PanelModelTest::equalAssignmentStillWritesAndCallsBack() {
     QCOMPARE(stored().value("showMenuBar"), QJsonValue(false));
 }
 
-void PanelModelTest::updateChecksCallBackOnlyOnChange() {
+void PanelModelTest::updateChecksSignalOnlyOnChange() {
     auto model = makeModel();
     QSignalSpy calls(model.get(), &PanelModel::automaticUpdateChecksSwitched);
     model->setAutomaticUpdateChecks(true);
@@ -355,7 +355,7 @@ void PanelModelTest::refreshFollowsTheLoginItem() {
     QCOMPARE(other.status(), LoginItem::Status::enabled);
 }
 
-void PanelModelTest::callbacksReachTheDelegate() {
+void PanelModelTest::requestsReachTheDelegate() {
     auto model = makeModel();
     // Unconnected requests do nothing.
     model->pinPressed();
