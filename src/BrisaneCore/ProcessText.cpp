@@ -211,3 +211,9 @@ std::optional<QString> ProcessText::unitApplicationID(QByteArrayView unitName) {
     }
     return std::nullopt;
 }
+
+QString ProcessText::executablePath(QByteArrayView exeLink) {
+    constexpr QByteArrayView deleted = " (deleted)";
+    return QString::fromLocal8Bit(exeLink.endsWith(deleted) ? exeLink.chopped(deleted.size())
+                                                            : exeLink);
+}

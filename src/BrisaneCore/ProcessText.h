@@ -24,4 +24,8 @@ std::optional<QString> applicationID(QByteArrayView procCgroup);
 // none.
 std::optional<QString> unitApplicationID(QByteArrayView unitName);
 
+// The target of /proc/PID/exe: the executable's path, without the " (deleted)" the kernel adds
+// once the file was removed or replaced, as after an upgrade.
+QString executablePath(QByteArrayView exeLink);
+
 } // namespace ProcessText

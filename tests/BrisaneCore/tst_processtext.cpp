@@ -218,6 +218,24 @@ private slots:
         QCOMPARE(ProcessText::unitApplicationID(unit), expected);
     }
 
+    void executablePath_data() {
+        QTest::addColumn<QByteArray>("link");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("path") << QByteArray("/usr/bin/nautilus") << "/usr/bin/nautilus";
+        QTest::newRow("replaced by an upgrade")
+            << QByteArray("/usr/lib/firefox-esr/firefox-esr (deleted)")
+            << "/usr/lib/firefox-esr/firefox-esr";
+        QTest::newRow("deleted only at the end")
+            << QByteArray("/opt/x (deleted)/tool") << "/opt/x (deleted)/tool";
+        QTest::newRow("spaces kept") << QByteArray("/opt/My App/run") << "/opt/My App/run";
+        QTest::newRow("UTF-8") << QByteArray("/opt/caf\xc3\xa9/run") << "/opt/caf\u00e9/run";
+    }
+    void executablePath() {
+        QFETCH(QByteArray, link);
+        QFETCH(QString, expected);
+        QCOMPARE(ProcessText::executablePath(link), expected);
+    }
+
     // A partial read of any length gives either nothing or the whole reading.
     void truncatedTexts_data() {
         QTest::addColumn<QString>("name");

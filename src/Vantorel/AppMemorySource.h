@@ -1,0 +1,26 @@
+#pragma once
+
+#include "AppMemoryRanking.h"
+
+#include <QList>
+#include <QString>
+
+// One row of the apps-by-memory list: the ranked application and its icon.
+struct AppMemoryRow {
+    AppMemoryEntry entry;
+    // An icon theme name or an image path; empty when the application names none (the view draws
+    // a generic application icon) and for the web-pages row.
+    QString icon;
+    bool operator==(const AppMemoryRow&) const = default;
+};
+
+// Where the apps-by-memory list comes from. A call walks every process once and blocks while it
+// does, so the model runs it as a detached utility task (QtConcurrent::run on a low-priority
+// pool), never on the main thread, and one call at a time: the next sample is asked for only after
+// the previous one has finished.
+class AppMemorySource {
+public:
+    virtual ~AppMemorySource() = default;
+    // The heaviest applications now, at most `limit` of them, heaviest first.
+    virtual QList<AppMemoryRow> sample(int limit) = 0;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "PlatformLayer.h"
+
+#include "AppCatalog.h"
+#include "AppMemorySource.h"
+#include "KernelFiles.h"
+
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Where the apps-by-memory reader looks; tests point it at fixture trees. The defaults are the
+// XDG base directories and the program search path of this process's environment.
+struct AppMemoryReaderSetup {
+    KernelRoots roots;
+    // $XDG_DATA_HOME, else ~/.local/share: its applications folder comes first.
+    QString dataHome = defaultDataHome();
+    // $XDG_DATA_DIRS, else /usr/local/share and /usr/share.
+    QStringList dataDirs = defaultDataDirs();
+    // $PATH: where a desktop entry's program given by name is looked up.
+    QStringList searchPath = defaultSearchPath();
+    // Names the applications and orders rows of equal size.
+    QLocale locale;
+
+    static QString defaultDataHome();
+    static QStringList defaultDataDirs();
+    static QStringList defaultSearchPath();
+};
+
+// Reads every process's memory footprint and the application it belongs to from /proc and the
+// desktop entries. The entries are read once and again only after an applications folder changed.
+class AppMemoryReader : public AppMemorySource {
+public:
+    explicit AppMemoryReader(AppMemoryReaderSetup setup = {});
+
+    QList<AppMemoryRow> sample(int limit) override;
+
+private:
+    // A folder's modification time, or none while it does not exist.
+    using FolderStamp = std::optional<std::pair<qint64, qint64>>;
+
+    QList<FolderStamp> folderStamps() const;
+    void refreshCatalog();
+    std::optional<QString> resolvedProgram(const DesktopProgram& program) const;
+    std::optional<ProcessMemory> process(const QString& pid) const;
+
+    const AppMemoryReaderSetup m_setup;
+    // The applications folders, the user's first.
+    const QStringList m_folders;
+    QList<FolderStamp> m_stamps;
+    // A folder changed so recently when the entries were read that a change right after might
+    // carry the same time stamp; the entries are read again at the next sample.
+    bool m_racy = true;
+    AppCatalog m_catalog;
+};

@@ -1,0 +1,231 @@
+#include "AppMemoryReader.h"
+
+#include "FileTesting.h"
+#include "ProcessText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+const QString fixtures = QStringLiteral(VANTOREL_FIXTURES "/apps-proc");
+const QString fixtureHome = fixtures + QStringLiteral("/home");
+const QString fixtureShare = fixtures + QStringLiteral("/share");
+const QString fixtureFlatpak = fixtures + QStringLiteral("/flatpak-exports");
+
+constexpr quint64 KiB = 1024;
+// More than the fixture's applications, so a row too many would show.
+constexpr int anyNumber = 100;
+
+AppMemoryReaderSetup fixtureSetup(const QString& dataHome, const QLocale& locale) {
+    AppMemoryReaderSetup setup;
+    setup.roots.proc = fixtures + QStringLiteral("/proc");
+    setup.dataHome = dataHome;
+    setup.dataDirs = {fixtureShare, fixtureFlatpak};
+    setup.searchPath = {};
+    setup.locale = locale;
+    return setup;
+}
+
+// "id | name | bytes | icon" per row, so a failure shows the whole list.
+QStringList lines(const QList<AppMemoryRow>& rows) {
+    QStringList lines;
+    for (const AppMemoryRow& row : rows)
+        lines.append(QStringLiteral("%1 | %2 | %3 | %4")
+                         .arg(row.entry.id, row.entry.name)
+                         .arg(row.entry.bytes)
+                         .arg(row.icon));
+    return lines;
+}
+
+QString line(const QString& id, const QString& name, quint64 kibibytes, const QString& icon) {
+    return QStringLiteral("%1 | %2 | %3 | %4").arg(id, name).arg(kibibytes * KiB).arg(icon);
+}
+
+bool write(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+// Sets a folder's modification time `seconds` into the past, as if it had not changed lately.
+bool age(const QString& folder, int seconds) {
+    timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    return ::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0) == 0;
+}
+
+QByteArray firefoxEntry(const QByteArray& name) {
+    return "[Desktop Entry]\nType=Application\nName=" + name +
+           "\nExec=/usr/lib/firefox-esr/firefox-esr %u\nIcon=firefox\n";
+}
+
+std::optional<quint64> footprintOf(qint64 pid) {
+    return ProcessText::footprint(contents(QStringLiteral("/proc/%1/status").arg(pid)));
+}
+
+// Waits until the process has loaded its program: its memory stays the same for a moment.
+bool settled(qint64 pid) {
+    std::optional<quint64> last = footprintOf(pid);
+    for (int tries = 0; tries < 100; ++tries) {
+        QTest::qWait(50);
+        const std::optional<quint64> now = footprintOf(pid);
+        if (now && now == last)
+            return true;
+        last = now;
+    }
+    return false;
+}
+
+// A child process that is stopped when the test ends, whatever its outcome.
+struct Child : QProcess {
+    ~Child() override {
+        kill();
+        waitForFinished();
+    }
+};
+
+} // namespace
+
+class TestAppMemoryReader : public QObject {
+    Q_OBJECT
+private slots:
+    void fixtureTree_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QStringList>("expected");
+        const QString firefox = fixtureHome + QStringLiteral("/applications/firefox-esr.desktop");
+        const QString firefoxIcon = QStringLiteral("/home/u/.local/share/icons/firefox-custom.png");
+        const QString files =
+            fixtureShare + QStringLiteral("/applications/org.gnome.Nautilus.desktop");
+        const QString settings =
+            fixtureShare + QStringLiteral("/applications/systemsettings.desktop");
+        const QString calculator =
+            fixtureFlatpak + QStringLiteral("/applications/org.gnome.Calculator.desktop");
+        // Firefox: two processes found by their program, one replaced by an upgrade, with the
+        // user's entry; Files: the application and a helper in its scope that another entry
+        // starts; web content pooled; the daemon and the interpreter that an entry starts left
+        // out; the kernel thread, the empty process folder and the file beside them skipped.
+        QTest::newRow("English")
+            << QLocale(QLocale::English, QLocale::UnitedStates)
+            << QStringList{line(firefox, "Firefox", 512000 + 10240 + 262144, firefoxIcon),
+                           line("web-pages", "Web pages", 102400 + 204800 + 307200, ""),
+                           line(files, "Files", 184320 + 2048 + 20480, "org.gnome.Nautilus"),
+                           line(settings, "System Settings", 98304 + 1024, "preferences-system"),
+                           line(calculator, "Calculator", 40960, "org.gnome.Calculator")};
+        QTest::newRow("German")
+            << QLocale(QLocale::German, QLocale::Germany)
+            << QStringList{
+                   line(firefox, "Firefox-Browser", 512000 + 10240 + 262144, firefoxIcon),
+                   line("web-pages", "Web pages", 102400 + 204800 + 307200, ""),
+                   line(files, "Dateien", 184320 + 2048 + 20480, "org.gnome.Nautilus"),
+                   line(settings, "Systemeinstellungen", 98304 + 1024, "preferences-system"),
+                   line(calculator, "Taschenrechner", 40960, "org.gnome.Calculator")};
+    }
+    void fixtureTree() {
+        QFETCH(QLocale, locale);
+        QFETCH(QStringList, expected);
+        AppMemoryReader reader(fixtureSetup(fixtureHome, locale));
+        QCOMPARE(lines(reader.sample(anyNumber)), expected);
+        QCOMPARE(lines(reader.sample(2)), expected.first(2));
+    }
+
+    void missingProcessRoot() {
+        AppMemoryReaderSetup setup = fixtureSetup(fixtureHome, QLocale::c());
+        setup.roots.proc = fixtures + QStringLiteral("/no-such-proc");
+        QCOMPARE(AppMemoryReader(setup).sample(anyNumber), QList<AppMemoryRow>());
+    }
+
+    // The entries are read again when a folder's contents change, and only then.
+    void entriesFollowTheFolders() {
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("applications"));
+        const QString entry = folder + QStringLiteral("/firefox-esr.desktop");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(age(folder, 3600));
+        AppMemoryReader reader(fixtureSetup(home.path(), QLocale::c()));
+        const auto firefoxRow = [&] { return lines(reader.sample(1)).value(0); };
+        const QString shared = fixtureShare + QStringLiteral("/applications/firefox-esr.desktop");
+        const quint64 firefox = 512000 + 10240 + 262144;
+
+        QCOMPARE(firefoxRow(), line(shared, "Firefox ESR", firefox, "firefox-esr"));
+        QVERIFY(write(entry, firefoxEntry("Added")));
+        QCOMPARE(firefoxRow(), line(entry, "Added", firefox, "firefox"));
+
+        // Rewriting a file in place leaves its folder as it was.
+        QVERIFY(age(folder, 1800));
+        QCOMPARE(firefoxRow(), line(entry, "Added", firefox, "firefox"));
+        QVERIFY(write(entry, firefoxEntry("Rewritten")));
+        QCOMPARE(firefoxRow(), line(entry, "Added", firefox, "firefox"));
+
+        // Installers replace files by renaming a new one over them.
+        QVERIFY(write(entry + QStringLiteral(".new"), firefoxEntry("Replaced")));
+        QVERIFY(::rename(QFile::encodeName(entry + QStringLiteral(".new")).constData(),
+                         QFile::encodeName(entry).constData()) == 0);
+        QCOMPARE(firefoxRow(), line(entry, "Replaced", firefox, "firefox"));
+
+        QVERIFY(QFile::remove(entry));
+        QCOMPARE(firefoxRow(), line(shared, "Firefox ESR", firefox, "firefox-esr"));
+    }
+
+    // Two real processes of one program, found by the Exec line of an entry written for it.
+    void realProcesses_data() {
+        QTest::addColumn<bool>("byName");
+        QTest::newRow("Exec by path") << false;
+        QTest::newRow("Exec by name on the search path") << true;
+    }
+    void realProcesses() {
+        QFETCH(bool, byName);
+        const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+        QVERIFY(!sleep.isEmpty());
+        QTemporaryDir dir;
+        const QString bin = dir.filePath(QStringLiteral("bin"));
+        const QString program = bin + QStringLiteral("/vantorel-sleeper");
+        const QString applications = dir.filePath(QStringLiteral("data/applications"));
+        const QString entry = applications + QStringLiteral("/vantorel-sleeper.desktop");
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(QDir().mkpath(applications));
+        QVERIFY(QFile::copy(sleep, program));
+        QVERIFY(write(entry, "[Desktop Entry]\nType=Application\nName=Sleeper\nExec=" +
+                                 QFile::encodeName(byName ? "vantorel-sleeper" : program) +
+                                 " 30\n"));
+
+        Child first, second;
+        for (Child* child : {&first, &second}) {
+            child->start(program, {QStringLiteral("30")});
+            QVERIFY(child->waitForStarted());
+        }
+        QVERIFY(settled(first.processId()));
+        QVERIFY(settled(second.processId()));
+
+        AppMemoryReaderSetup setup;
+        setup.dataHome = dir.filePath(QStringLiteral("data"));
+        setup.dataDirs = {};
+        setup.searchPath = {bin};
+        const QList<AppMemoryRow> rows = AppMemoryReader(setup).sample(anyNumber * 100);
+        const std::optional<quint64> firstBytes = footprintOf(first.processId());
+        const std::optional<quint64> secondBytes = footprintOf(second.processId());
+        QVERIFY(firstBytes && secondBytes);
+
+        QList<AppMemoryRow> sleepers;
+        for (const AppMemoryRow& row : rows) {
+            if (row.entry.bundlePath == entry)
+                sleepers.append(row);
+        }
+        QCOMPARE(sleepers.size(), 1);
+        QCOMPARE(sleepers[0].entry.name, QStringLiteral("Sleeper"));
+        QCOMPARE(sleepers[0].icon, QString());
+        const qint64 drift = qint64(sleepers[0].entry.bytes) - qint64(*firstBytes + *secondBytes);
+        QVERIFY2(qAbs(drift) <= qint64(64 * KiB), QByteArray::number(drift).constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppMemoryReader)
+#include "tst_appmemoryreader.moc"
