@@ -121,6 +121,8 @@ private slots:
         QCOMPARE(desk.controller->window()->content()->size(), QSizeF(frame.size()));
         QVERIFY(desk.model.contentVisible());
         QVERIFY(desk.model.sampling());
+        // Once the readers answer, the stats and storage loops sleep on this clock.
+        QTRY_VERIFY(desk.fakes.clock->pending() >= 2);
 
         desk.shortcut();
         QVERIFY(!desk.controller->visible());
@@ -129,7 +131,8 @@ private slots:
         QVERIFY(!desk.controller->window());
         QVERIFY(!desk.controller->animating());
         QVERIFY(!desk.model.modulesMounted());
-        // Closed, nothing samples: no wait is left on the clock.
+        // Closed, nothing samples: once the memory is trimmed no wait is left on the clock.
+        desk.advance(PanelController::trimDelay.count());
         QCOMPARE(desk.fakes.clock->pending(), 0);
     }
 
