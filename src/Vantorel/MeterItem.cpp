@@ -1,7 +1,7 @@
 #include "MeterItem.h"
 
+#include "MeterMetrics.h"
 #include "StatsSignpost.h"
-#include "ViewSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -70,7 +70,7 @@ MeterItem::~MeterItem() {
 }
 
 void MeterItem::setFractions(const QVariant& fractions) {
-    QList<double> value = ViewSupport::fractions(fractions);
+    QList<double> value = MeterMetrics::fractions(fractions);
     if (value == m_fractions)
         return;
     StatsSignpost::measure("MeterUpdate", [&] {

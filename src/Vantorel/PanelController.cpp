@@ -6,7 +6,7 @@
 #include "PanelModel.h"
 #include "PanelWindow.h"
 #include "UserDefaults.h"
-#include "ViewSupport.h"
+#include "ViewEngine.h"
 
 #include <QCoreApplication>
 #include <QEasingCurve>
@@ -39,7 +39,7 @@ PanelController::PanelController(PanelModel& model, UserDefaults& defaults, Pane
         m_width = storedWidth.toDouble();
 
     // Compiled once: a window made from it shows its first frame in a few milliseconds.
-    ViewSupport::prepare(m_engine);
+    ViewEngine::prepare(m_engine);
     m_component = std::make_unique<QQmlComponent>(
         &m_engine, QUrl(QStringLiteral("qrc:/Vantorel/PanelView.qml")));
     if (m_component->isError())

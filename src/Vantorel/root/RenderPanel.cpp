@@ -7,7 +7,7 @@
 #include "EventLoopClock.h"
 #include "PanelModel.h"
 #include "PortalAppearance.h"
-#include "ViewSupport.h"
+#include "ViewEngine.h"
 
 #include <QDBusConnection>
 
@@ -124,7 +124,7 @@ int renderPanel(const QStringList& arguments) {
     model.setContentVisible(true);
 
     QQmlEngine engine;
-    ViewSupport::prepare(engine);
+    ViewEngine::prepare(engine);
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Vantorel/PanelView.qml")));
     std::unique_ptr<QObject> root(component.createWithInitialProperties(
         {{"model", QVariant::fromValue<QObject*>(&model)}, {"composited", false}}));
