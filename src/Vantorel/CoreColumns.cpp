@@ -10,8 +10,7 @@ QString CoreColumns::title(const QString& group) {
     return group;
 }
 
-void CoreColumns::setCell(QObject* object) {
-    DisplayCell* cell = qobject_cast<DisplayCell*>(object);
+void CoreColumns::setCell(DisplayCell* cell) {
     if (cell == m_cell)
         return;
     if (m_cell)

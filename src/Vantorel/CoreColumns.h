@@ -13,7 +13,7 @@
 class CoreColumns : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* cell READ cell WRITE setCell NOTIFY cellChanged)
+    Q_PROPERTY(DisplayCell* cell READ cell WRITE setCell NOTIFY cellChanged)
     // [{name, title, efficiency, processors}] in group order.
     Q_PROPERTY(QVariantList groups READ groups NOTIFY groupsChanged)
     Q_PROPERTY(QList<double> values READ values NOTIFY valuesChanged)
@@ -25,9 +25,9 @@ public:
     // "P cores", "E cores", or the group's own name.
     static QString title(const QString& group);
 
-    QObject* cell() const { return m_cell.data(); }
+    DisplayCell* cell() const { return m_cell.data(); }
     // A display cell holding a CorePresentation.
-    void setCell(QObject* cell);
+    void setCell(DisplayCell* cell);
     QVariantList groups() const;
     QList<double> values() const { return m_cores.values; }
     QStringList labels() const { return m_cores.labels; }

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,8 @@
 // The System module's cells; each starts at the empty value's text.
 class SystemStats : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The live sampler owns the System cells")
     Q_PROPERTY(DisplayCell* cpu READ cpuCell CONSTANT)
     Q_PROPERTY(DisplayCell* user READ userCell CONSTANT)
     Q_PROPERTY(DisplayCell* system READ systemCell CONSTANT)
@@ -73,6 +76,8 @@ private:
 // The Network module's cells.
 class NetworkStats : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The live sampler owns the Network cells")
     Q_PROPERTY(DisplayCell* up READ upCell CONSTANT)
     Q_PROPERTY(DisplayCell* down READ downCell CONSTANT)
     Q_PROPERTY(DisplayCell* kind READ kindCell CONSTANT)

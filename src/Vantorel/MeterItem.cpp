@@ -1,8 +1,8 @@
 #include "MeterItem.h"
 
 #include "EventLoopClock.h"
+#include "MeterMetrics.h"
 #include "StatsSignpost.h"
-#include "ViewSupport.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -80,7 +80,7 @@ void MeterItem::setClock(Clock& clock) {
 }
 
 void MeterItem::setFractions(const QVariant& fractions) {
-    QList<double> value = ViewSupport::fractions(fractions);
+    QList<double> value = MeterMetrics::fractions(fractions);
     if (value == m_fractions)
         return;
     StatsSignpost::measure("MeterUpdate", [&] {

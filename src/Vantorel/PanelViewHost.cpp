@@ -2,12 +2,12 @@
 
 #include "Logging.h"
 #include "PanelModel.h"
-#include "ViewSupport.h"
+#include "ViewEngine.h"
 
 #include <QQuickItem>
 
 PanelViewHost::PanelViewHost() {
-    ViewSupport::prepare(m_engine);
+    ViewEngine::prepare(m_engine);
     m_component = std::make_unique<QQmlComponent>(
         &m_engine, QUrl(QStringLiteral("qrc:/Vantorel/PanelView.qml")));
     if (m_component->isError())

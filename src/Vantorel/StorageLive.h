@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>
@@ -34,6 +35,8 @@ public:
 // still delivers is dropped. Main thread only.
 class StorageStats : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The live sampler owns the storage model")
     Q_PROPERTY(DisplayCell* volumes READ volumesCell CONSTANT)
     Q_PROPERTY(DisplayCell* read READ readCell CONSTANT)
     Q_PROPERTY(DisplayCell* write READ writeCell CONSTANT)

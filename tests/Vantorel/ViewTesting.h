@@ -4,11 +4,12 @@
 
 #include "Appearance.h"
 #include "MeterItem.h"
-#include "ViewSupport.h"
+#include "ViewEngine.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -83,7 +84,9 @@ inline FixedAppearanceSource* fixAppearance(AppearanceSettings settings = {}) {
 // Builds `qml` (which imports QtQuick and Vantorel) with the given initial properties.
 inline std::unique_ptr<QQuickItem> create(QQmlEngine& engine, const QByteArray& qml,
                                           const QVariantMap& properties = {}) {
-    ViewSupport::prepare(engine);
+    ViewEngine::prepare(engine);
+    // A misspelt binding in a view only warns while the view loads or updates; here it fails.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^qrc:/Vantorel/")));
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Vantorel\n" + qml, QUrl("qrc:/test/View.qml"));
     if (!component.isReady()) {

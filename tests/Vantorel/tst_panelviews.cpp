@@ -6,6 +6,7 @@
 #include "EventLoopClock.h"
 #include "PanelModel.h"
 #include "QuietStats.h"
+#include "StripColumns.h"
 
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -124,8 +125,8 @@ void PanelViewsTest::columnArithmetic() {
     QFETCH(int, count);
     QFETCH(int, collapsed);
     QFETCH(QVariantMap, expected);
-    ViewSupport support;
-    QCOMPARE(support.horizontalColumns(width, count, collapsed), expected);
+    StripColumns columns;
+    QCOMPARE(columns.compute(width, count, collapsed), expected);
 }
 
 void PanelViewsTest::stripColumns_data() {

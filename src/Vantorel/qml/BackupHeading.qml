@@ -5,7 +5,7 @@ import Vantorel
 Item {
     id: heading
 
-    required property QtObject value
+    required property DisplayCell value
 
     readonly property bool configured: value.value !== "Time Machine not set up"
 

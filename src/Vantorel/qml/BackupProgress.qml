@@ -5,7 +5,7 @@ import Vantorel
 MeterView {
     id: progress
 
-    required property QtObject value
+    required property DisplayCell value
     property color color
 
     readonly property var fraction: value.value
@@ -19,5 +19,5 @@ MeterView {
     Accessible.ignored: !shown
     Accessible.role: Accessible.ProgressBar
     Accessible.name: qsTr("Backup progress")
-    Accessible.description: shown ? ViewSupport.percent(fraction) : ""
+    Accessible.description: shown ? Formatting.percent(fraction) : ""
 }

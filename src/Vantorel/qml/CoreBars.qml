@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Vantorel
 
@@ -6,7 +8,7 @@ import Vantorel
 Row {
     id: bars
 
-    required property QtObject value
+    required property DisplayCell value
     property var colors: []
 
     spacing: 12

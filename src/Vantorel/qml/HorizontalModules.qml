@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Vantorel
@@ -11,10 +13,10 @@ Item {
     required property var kinds
     property var colors: []
 
-    readonly property int collapsedCount: kinds.filter(
-        kind => model.collapsedModules.includes(kind)).length
-    readonly property var columns: ViewSupport.horizontalColumns(width, kinds.length,
-                                                                 collapsedCount)
+    // A plain array: qmllint does not know the array methods of a string list.
+    readonly property var collapsedKinds: model.collapsedModules
+    readonly property int collapsedCount: kinds.filter(kind => collapsedKinds.includes(kind)).length
+    readonly property var columns: StripColumns.compute(width, kinds.length, collapsedCount)
     readonly property real rowHeight: Math.max(height - 12, 0)
 
     SecondaryLabel {
@@ -55,7 +57,7 @@ Item {
                     id: entry
                     required property string modelData
                     required property int index
-                    readonly property bool collapsed: strip.model.collapsedModules.includes(modelData)
+                    readonly property bool collapsed: strip.collapsedKinds.includes(modelData)
 
                     spacing: 12
 

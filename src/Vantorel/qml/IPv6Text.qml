@@ -7,7 +7,7 @@ import Vantorel
 Text {
     id: address
 
-    required property QtObject value
+    required property DisplayCell value
 
     objectName: "ipv6"
     text: value.value

@@ -5,7 +5,7 @@ import Vantorel
 Row {
     id: item
 
-    required property QtObject value
+    required property DisplayCell value
     property color color
 
     spacing: 3

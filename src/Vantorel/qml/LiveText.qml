@@ -3,7 +3,7 @@ import Vantorel
 
 // One cell's text. With `secondary`, it takes the secondary look of labels.
 Text {
-    required property QtObject value
+    required property DisplayCell value
     property bool secondary: false
 
     text: value.value

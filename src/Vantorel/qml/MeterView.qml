@@ -5,7 +5,7 @@ import Vantorel
 // segment whose frame changed moves, over 0.08 s, and not at all under reduce motion.
 MeterItem {
     trackColor: Qt.rgba(Appearance.accent.r, Appearance.accent.g, Appearance.accent.b,
-                        ViewSupport.trackOpacity(Appearance.increasedContrast))
+                        MeterMetrics.trackOpacity(Appearance.increasedContrast))
     animated: !Appearance.reduceMotion && Window.window !== null
     Accessible.ignored: true
 }

@@ -6,7 +6,7 @@ Item {
     id: heading
 
     required property string title
-    required property QtObject value
+    required property DisplayCell value
 
     implicitHeight: Math.max(label.implicitHeight, reading.implicitHeight)
 

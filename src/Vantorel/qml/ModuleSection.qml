@@ -10,7 +10,9 @@ Column {
     required property string kind
     property var colors: []
 
-    readonly property bool expanded: !model.collapsedModules.includes(kind)
+    // A plain array: qmllint does not know the array methods of a string list.
+    readonly property var collapsedKinds: model.collapsedModules
+    readonly property bool expanded: !collapsedKinds.includes(kind)
 
     objectName: "section-" + kind
 
@@ -35,7 +37,7 @@ Column {
         SymbolIcon {
             id: symbol
             x: chevron.width + 6
-            name: ViewSupport.moduleSymbol(section.kind)
+            name: ModuleNames.symbol(section.kind)
             color: Appearance.accent
             width: 15
             height: 15
@@ -47,7 +49,7 @@ Column {
             x: symbol.x + symbol.width + 6
             width: parent.width - x
             anchors.verticalCenter: parent.verticalCenter
-            text: ViewSupport.moduleTitle(section.kind)
+            text: ModuleNames.title(section.kind)
             color: Appearance.text
             font.pixelSize: 13
             font.weight: Font.DemiBold
@@ -78,6 +80,9 @@ Column {
         }
     }
 
+    // Qt 6.4's Loader cannot create bound components, so the components below reach the
+    // outer ids unbound, which qmllint does not follow; view tests fail on their load warnings.
+    // qmllint disable unqualified
     Component {
         id: systemView
         Item {
@@ -118,4 +123,5 @@ Column {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -8,13 +8,16 @@ Item {
 
     required property PanelModel model
     readonly property var kinds: model.listedModules
-    readonly property var colors: ViewSupport.barColors(model.barColors, Appearance.dark)
+    readonly property var colors: PanelLook.barColors(model.barColors, Appearance.dark)
 
     Loader {
         anchors.fill: parent
         sourceComponent: view.model.layout === "horizontal" ? horizontal : vertical
     }
 
+    // Qt 6.4's Loader cannot create bound components, so the components below reach the
+    // outer ids unbound, which qmllint does not follow; view tests fail on their load warnings.
+    // qmllint disable unqualified
     Component {
         id: horizontal
         HorizontalModules {
@@ -77,4 +80,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

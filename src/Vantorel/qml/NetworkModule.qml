@@ -6,7 +6,7 @@ import Vantorel
 Column {
     id: module
 
-    required property QtObject stats
+    required property NetworkStats stats
     property var colors: []
 
     spacing: 10

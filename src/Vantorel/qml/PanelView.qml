@@ -10,7 +10,7 @@ Item {
     // Whether a compositor blends the window with what lies behind it.
     property bool composited: true
 
-    readonly property var surface: ViewSupport.surface(model.panelGlass, height, composited)
+    readonly property var surface: PanelLook.surface(model.panelGlass, height, composited)
 
     Rectangle {
         objectName: "surface"
@@ -70,9 +70,13 @@ Item {
             width: panel.width
             height: panel.height - header.height
             active: panel.model.modulesMounted
+            // Qt 6.4's Loader cannot create bound components, so the components below reach the
+            // outer ids unbound, which qmllint does not follow; view tests fail on their load warnings.
+            // qmllint disable unqualified
             sourceComponent: ModulesView {
                 model: panel.model
             }
+            // qmllint enable unqualified
         }
     }
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Vantorel
 
@@ -6,11 +8,11 @@ import Vantorel
 Column {
     id: view
 
-    required property QtObject pressure
-    required property QtObject swap
+    required property DisplayCell pressure
+    required property DisplayCell swap
 
-    readonly property int level: ViewSupport.pressureLevel(pressure.value)
-    readonly property var widths: ViewSupport.pressureWidths(width)
+    readonly property int level: PressureGauge.level(pressure.value)
+    readonly property var widths: PressureGauge.widths(width)
 
     spacing: 7
 
@@ -27,7 +29,7 @@ Column {
             id: stateText
             objectName: "pressureState"
             anchors.right: parent.right
-            text: ViewSupport.pressureText(view.pressure.value)
+            text: PressureGauge.text(view.pressure.value)
             color: Appearance.text
             font.pixelSize: 12
             font.weight: Font.DemiBold

@@ -6,9 +6,9 @@ import Vantorel
 Column {
     id: pair
 
-    required property QtObject leading
-    required property QtObject trailing
-    required property QtObject bar
+    required property DisplayCell leading
+    required property DisplayCell trailing
+    required property DisplayCell bar
     property string leadingLabel
     property string trailingLabel
     property string leadingName

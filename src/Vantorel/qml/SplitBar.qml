@@ -6,11 +6,11 @@ import Vantorel
 Item {
     id: bar
 
-    required property QtObject value
+    required property DisplayCell value
     property var colors: []
 
     readonly property var fractions: value.value
-    readonly property real half: ViewSupport.splitHalfWidth(width)
+    readonly property real half: MeterMetrics.splitHalfWidth(width)
 
     implicitHeight: 18
     height: 18

@@ -5,7 +5,7 @@ import Vantorel
 Column {
     id: module
 
-    required property QtObject stats
+    required property StorageStats stats
     property var colors: []
 
     spacing: 16

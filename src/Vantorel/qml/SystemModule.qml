@@ -5,7 +5,7 @@ import Vantorel
 Column {
     id: module
 
-    required property QtObject stats
+    required property SystemStats stats
     property bool showCores: false
     property var colors: []
 
@@ -42,6 +42,9 @@ Column {
             width: parent.width
             active: module.showCores
             visible: active
+            // Qt 6.4's Loader cannot create bound components, so the components below reach the
+            // outer ids unbound, which qmllint does not follow; view tests fail on their load warnings.
+            // qmllint disable unqualified
             sourceComponent: Item {
                 implicitHeight: cores.implicitHeight + 4
                 CoreBars {
@@ -52,6 +55,7 @@ Column {
                     colors: module.colors
                 }
             }
+            // qmllint enable unqualified
         }
     }
 

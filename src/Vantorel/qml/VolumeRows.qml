@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Vantorel
 
@@ -6,7 +8,7 @@ import Vantorel
 Column {
     id: rows
 
-    required property QtObject value
+    required property DisplayCell value
     property color main
 
     spacing: 14

@@ -8,7 +8,7 @@
 #include "PanelModel.h"
 #include "PanelResize.h"
 #include "PortalAppearance.h"
-#include "ViewSupport.h"
+#include "ViewEngine.h"
 
 #include <QDBusConnection>
 
@@ -125,7 +125,7 @@ int renderPanel(const QStringList& arguments) {
     model.setContentVisible(true);
 
     QQmlEngine engine;
-    ViewSupport::prepare(engine);
+    ViewEngine::prepare(engine);
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Vantorel/PanelView.qml")));
     std::unique_ptr<QObject> root(component.createWithInitialProperties(
         {{"model", QVariant::fromValue<QObject*>(&model)}, {"composited", false}}));

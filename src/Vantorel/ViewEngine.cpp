@@ -1,0 +1,7 @@
+#include "ViewEngine.h"
+
+#include <QQmlEngine>
+
+void ViewEngine::prepare(QQmlEngine& engine) {
+    engine.addImportPath(QStringLiteral("qrc:/"));
+}
