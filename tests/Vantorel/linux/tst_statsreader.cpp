@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(bench.sample()->gpu, busy);
         const std::optional<PreparedStats> prepared = bench.prepared();
         QCOMPARE(prepared->gpu, text);
-        QCOMPARE(prepared->gpuBar, QList<double>{PreparedStats::quantise(busy.value_or(0))});
+        QCOMPARE(prepared->gpuBar, QList<double>{steppedFraction(busy.value_or(0))});
     }
 
     void gpuCardsAreLookedUpAgainAfterAFailedRead() {
