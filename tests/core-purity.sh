@@ -7,18 +7,23 @@ set -u -o pipefail
 library="$1"
 
 # Qt, by the class, namespace or function a symbol belongs to: values, text, containers, JSON, XML
-# reading, the meta-object system and the timer of a QObject. The assertion handlers come with
+# reading, dates, addresses, collation, the meta-object system. The assertion handlers come with
 # Qt's inline code in debug builds.
-qt='QArrayData|QByteArray|QChar|QDataStream|QDebug|QDebugStateSaver|QHashSeed|QJsonArray'
-qt+='|QJsonObject|QJsonValue|QJsonValueRef|QLocale|QMetaObject|QMetaType|QObject|QObjectData'
-qt+='|QString|QTextStream|QTimer|QVariant|QXmlStreamReader|QtPrivate|qBadAlloc|qHash|qt_assert'
-qt+='|qt_assert_x|qt_version_tag'
+qt='QArrayData|QByteArray|QChar|QCollator|QDataStream|QDateTime|QDebug|QDebugStateSaver'
+qt+='|QHashSeed|QJsonArray|QJsonDocument|QJsonObject|QJsonValue|QJsonValueRef|QLocale'
+qt+='|QMetaObject|QMetaType|QObject|QObjectData|QRectF|QRegularExpression|QString'
+qt+='|QStringConverter|QStringConverterBase|QStringView|QTextStream|QUrl|QUrlQuery'
+qt+='|QVariant|QXmlStreamReader|QtPrivate|qBadAlloc|qHash|qt_assert|qt_assert_x|qt_version_tag'
+# Members of allowed classes that read the clock or the system's settings.
+denied='::current(Date|DateTime|DateTimeUtc|MSecsSinceEpoch|SecsSinceEpoch|Time)\(|'
+denied+='^QLocale::system\(|::systemTimeZone'
 # The C++ runtime: allocation, exceptions, static initialisation and the containers' helpers.
 runtime='operator (new|delete)|__cxa_|__gxx_personality_v0$|_Unwind_Resume$|__cxxabiv1::'
 runtime+='|__dso_handle$|_GLOBAL_OFFSET_TABLE_$'
 runtime+='|std::(__throw_|_Rb_tree_|nothrow$)'
 # The C library functions the core calls, directly or through inline code.
-libc='memchr|memcmp|memcpy|memmove|memset|nearbyint|round|strcmp|strlen'
+libc='atan2|ceil|floor|hypot|llround|lround|memchr|memcmp|memcpy|memmove|memset|nearbyint|round'
+libc+='|sqrt|strcmp|strlen'
 
 allowed() {
     local name="$1" head=""
@@ -26,6 +31,7 @@ allowed() {
         'non-virtual thunk to '; do
         name="${name#"$prefix"}"
     done
+    [[ $name =~ $denied ]] && return 1
     [[ $name =~ ^($runtime) ]] && return 0
     [[ $name =~ ^($libc)$ ]] && return 0
     # A free operator belongs to the type of its first operand.
