@@ -1,22 +1,11 @@
 #include "DesktopEntry.h"
 
+#include "TextBlanks.h"
+
 #include <QHash>
 #include <QStringDecoder>
 
 namespace {
-
-bool isBlank(QChar c) {
-    return c == u' ' || c == u'\t';
-}
-
-QStringView trimmed(QStringView text) {
-    qsizetype begin = 0, end = text.size();
-    while (begin != end && isBlank(text[begin]))
-        ++begin;
-    while (end != begin && isBlank(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
-}
 
 // The string escapes of a value: \s \n \t \r \\. Other backslashes are kept as written: Exec lines
 // often write "\"" or "\$" for its quoting where "\\\"" would be strict, and the two mean the
@@ -271,7 +260,7 @@ std::optional<DesktopEntry> DesktopEntry::parse(QByteArrayView text, const QLoca
     for (QStringView line : QStringView(decoded).split(u'\n')) {
         if (line.endsWith(u'\r'))
             line.chop(1);
-        line = trimmed(line);
+        line = trimmedBlanks(line);
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         if (line.startsWith(u'[')) {
@@ -290,7 +279,7 @@ std::optional<DesktopEntry> DesktopEntry::parse(QByteArrayView text, const QLoca
         const qsizetype equals = line.indexOf(u'=');
         if (!anyGroup || equals < 0)
             return std::nullopt;
-        const QStringView key = trimmed(line.first(equals));
+        const QStringView key = trimmedBlanks(line.first(equals));
         if (key.isEmpty())
             return std::nullopt;
         if (!inEntryGroup)

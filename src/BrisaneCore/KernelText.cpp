@@ -1,5 +1,7 @@
 #include "KernelText.h"
 
+#include "TextBlanks.h"
+
 #include <QtNumeric>
 
 #include <algorithm>
@@ -39,9 +41,6 @@ private:
     QByteArrayView m_rest;
 };
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -97,15 +96,6 @@ template <std::size_t N> std::optional<std::array<quint64, N>> leadingNumbers(Wo
     if (count < N)
         return std::nullopt;
     return values;
-}
-
-QByteArrayView trimmed(QByteArrayView text) {
-    qsizetype begin = 0, end = text.size();
-    while (begin != end && isBlank(text[begin]))
-        ++begin;
-    while (end != begin && isBlank(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
 }
 
 // /proc/meminfo values (in kB) of the given keys. A needed line that is malformed or cut
@@ -281,7 +271,7 @@ std::optional<InterfaceCounters> interfaceCounters(QByteArrayView procNetDev,
     while (lines.next(line)) {
         // Counters never contain a colon, so the last one ends the name.
         const qsizetype colon = line.text.lastIndexOf(':');
-        if (colon < 0 || trimmed(line.text.first(colon)) != wanted)
+        if (colon < 0 || trimmedBlanks(line.text.first(colon)) != wanted)
             continue;
         if (!line.complete)
             return std::nullopt;

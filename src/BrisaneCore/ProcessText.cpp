@@ -1,24 +1,13 @@
 #include "ProcessText.h"
 
+#include "TextBlanks.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QStringDecoder>
 #include <QtNumeric>
 
 namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-QByteArrayView trimmed(QByteArrayView text) {
-    qsizetype begin = 0, end = text.size();
-    while (begin != end && isBlank(text[begin]))
-        ++begin;
-    while (end != begin && isBlank(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
-}
 
 QList<QByteArrayView> split(QByteArrayView text, char separator) {
     QList<QByteArrayView> parts;
@@ -53,9 +42,9 @@ std::optional<quint64> number(QByteArrayView word) {
 
 // "<blanks>1234 kB" in bytes.
 std::optional<quint64> kibibytes(QByteArrayView value) {
-    const QByteArrayView text = trimmed(value);
+    const QByteArrayView text = trimmedBlanks(value);
     const qsizetype space = text.indexOf(' ');
-    if (space < 0 || trimmed(text.sliced(space)) != "kB")
+    if (space < 0 || trimmedBlanks(text.sliced(space)) != "kB")
         return std::nullopt;
     const std::optional<quint64> kB = number(text.first(space));
     quint64 bytes = 0;
