@@ -1,11 +1,17 @@
 #include "StoragePresentation.h"
 
-StoragePresentation::StoragePresentation(const StorageReadings& readings, const QLocale& locale) {
-    for (const VolumeReading& volume : readings.volumes)
-        volumes.append({volume.id, volume.name,
-                        StorageFormat::capacity(volume.free, volume.total, locale),
-                        StorageFormat::used(volume.free, volume.total)});
+QList<VolumePresentation> StoragePresentation::volumeRows(const QList<VolumeReading>& volumes,
+                                                          const QLocale& locale) {
+    QList<VolumePresentation> rows;
+    for (const VolumeReading& volume : volumes)
+        rows.append({volume.id, volume.name,
+                     StorageFormat::capacity(volume.free, volume.total, locale),
+                     StorageFormat::used(volume.free, volume.total)});
+    return rows;
+}
 
+StoragePresentation::StoragePresentation(const StorageReadings& readings, const QLocale& locale)
+    : volumes(readings.volumes) {
     const std::optional<ByteRate>& rate = readings.rate;
     read = StorageFormat::diskRate(rate ? std::optional<double>(rate->down) : std::nullopt,
                                    readings.initial, readings.countersAvailable, locale);

@@ -19,16 +19,6 @@ struct VolumeReading {
     bool operator==(const VolumeReading&) const = default;
 };
 
-// What the storage reader gathered for one tick.
-struct StorageReadings {
-    QList<VolumeReading> volumes;
-    std::optional<ByteRate> rate; // reads as `down`, writes as `up`, in bytes per second
-    bool initial = false;         // no disk sample came before this one
-    bool countersAvailable = false;
-    double scale = 1; // the rate in bytes per second that fills a bar
-    TimeMachineReading backup;
-};
-
 // One row of the volume list.
 struct VolumePresentation {
     QString id;
@@ -37,6 +27,17 @@ struct VolumePresentation {
     double used = 0; // 0...1 in steps of 1/512
 
     bool operator==(const VolumePresentation&) const = default;
+};
+
+// What the storage reader gathered for one tick.
+struct StorageReadings {
+    // Formatted when the spaces are measured (every 30 s), not on every tick.
+    QList<VolumePresentation> volumes;
+    std::optional<ByteRate> rate; // reads as `down`, writes as `up`, in bytes per second
+    bool initial = false;         // no disk sample came before this one
+    bool countersAvailable = false;
+    double scale = 1; // the rate in bytes per second that fills a bar
+    TimeMachineReading backup;
 };
 
 // Everything the Storage module shows for one tick; the default is what it shows without
@@ -52,6 +53,9 @@ struct StoragePresentation {
     QString bytes;
 
     StoragePresentation() = default;
+    // The rows of the volume list for the measured volumes.
+    static QList<VolumePresentation> volumeRows(const QList<VolumeReading>& volumes,
+                                                const QLocale& locale = QLocale());
     explicit StoragePresentation(const StorageReadings& readings,
                                  const QLocale& locale = QLocale());
 

@@ -60,8 +60,10 @@ private slots:
     void volumes() {
         QFETCH(QList<VolumeReading>, volumes);
         QFETCH(QList<VolumePresentation>, expected);
+        QCOMPARE(StoragePresentation::volumeRows(volumes, english), expected);
+        // The rows pass through the tick's presentation unchanged.
         StorageReadings readings;
-        readings.volumes = volumes;
+        readings.volumes = expected;
         QCOMPARE(StoragePresentation(readings, english).volumes, expected);
     }
 
@@ -163,7 +165,8 @@ private slots:
 
     void textsFollowTheLocale() {
         StorageReadings readings;
-        readings.volumes = {{"root", "System", 1'500'000'000'000, 2'500'000'000'000}};
+        readings.volumes = StoragePresentation::volumeRows(
+            {{"root", "System", 1'500'000'000'000, 2'500'000'000'000}}, QLocale(QLocale::German));
         readings.rate = ByteRate{1'500'000, 2'500};
         readings.countersAvailable = true;
         readings.backup = running("Copying", 0.25, 1'500'000, 2'500'000);

@@ -269,7 +269,7 @@ QList<ListedVolume> StorageReader::listVolumes(bool network) const {
                                MountTable::systemName(osRelease.value_or(QByteArray())));
 }
 
-QList<VolumeReading> StorageReader::spaces() const {
+QList<VolumePresentation> StorageReader::spaces() const {
     // Only paths that are still mount points are measured: statvfs of a path whose volume went
     // away would report the file system underneath.
     const std::optional<QByteArray> text =
@@ -289,7 +289,7 @@ QList<VolumeReading> StorageReader::spaces() const {
                                      : (space ? std::optional<qint64>(space->free) : std::nullopt);
         rows.append({volume.candidate.id, volume.candidate.name, free, total});
     }
-    return rows;
+    return StoragePresentation::volumeRows(rows);
 }
 
 std::optional<QStringList> StorageReader::wholeDisks() const {

@@ -75,7 +75,7 @@ private:
                       const std::shared_ptr<QPromise<bool>>& promise);
     void readBackupStatus(qint64 session, const std::shared_ptr<QPromise<double>>& promise);
     QList<ListedVolume> listVolumes(bool network) const;
-    QList<VolumeReading> spaces() const;
+    QList<VolumePresentation> spaces() const;
     std::optional<QStringList> wholeDisks() const;
     std::optional<CounterSample> diskSample(double now);
     std::optional<StoragePresentation> sampleNow(qint64 session);
@@ -96,7 +96,7 @@ private:
     bool m_dirty = true;
     double m_nextDestination = -std::numeric_limits<double>::infinity();
     std::optional<qint64> m_startupFree;
-    QList<VolumeReading> m_volumes;
+    QList<VolumePresentation> m_volumes;
     QList<ListedVolume> m_mounted;
     std::optional<QByteArray> m_destinations;
     TimeMachineReading m_backup{TimeMachineReading::State::unavailable};
