@@ -56,38 +56,12 @@ private slots:
 
         const QList<RecordingSink::Entry> events = sink.entries();
         QCOMPARE(events.size(), 2 * 4 * rounds);
-        struct Open {
-            QString name;
-            quint64 id;
-        };
-        QHash<std::size_t, QList<Open>> openPerThread;
-        QHash<std::size_t, QStringList> namesPerThread;
-        QSet<quint64> ids;
-        for (const RecordingSink::Entry& event : events) {
-            QList<Open>& open = openPerThread[event.thread];
-            if (event.phase == StatsSignpost::Phase::begin) {
-                QVERIFY(event.id != 0);
-                QVERIFY2(!ids.contains(event.id), qPrintable(QString::number(event.id)));
-                ids.insert(event.id);
-                open.append({event.name, event.id});
-                namesPerThread[event.thread].append(event.name);
-            } else {
-                QVERIFY(!open.isEmpty());
-                QCOMPARE(open.last().name, event.name);
-                QCOMPARE(open.last().id, event.id);
-                open.removeLast();
-            }
-        }
-        QCOMPARE(openPerThread.size(), 2);
-        for (const QList<Open>& open : std::as_const(openPerThread))
-            QVERIFY(open.isEmpty());
-        QStringList sequences;
-        for (QStringList names : std::as_const(namesPerThread)) {
-            names.removeDuplicates();
-            sequences.append(names.join(","));
-        }
-        sequences.sort();
-        QCOMPARE(sequences, (QStringList{"Apply,Format", "Memory,Network"}));
+        QList<TraceEvent> recorded;
+        for (const RecordingSink::Entry& event : events)
+            recorded.append({quint64(event.thread), event.phase == StatsSignpost::Phase::begin,
+                             event.name, event.id});
+        QCOMPARE(nestingFault(recorded), QString());
+        QCOMPARE(threadSequences(recorded), (QStringList{"Apply,Format", "Memory,Network"}));
     }
 
     void recordsNothingWithoutSink() {

@@ -95,14 +95,8 @@ private slots:
         const QJsonArray events = document.array();
         QCOMPARE(events.size(), 2 * 4 * rounds);
 
-        struct Open {
-            QString name;
-            qint64 id;
-        };
-        QHash<int, QList<Open>> openPerThread;
         QHash<int, double> lastTimePerThread;
-        QHash<int, QStringList> namesPerThread;
-        QSet<qint64> ids;
+        QList<TraceEvent> recorded;
         for (const QJsonValue& value : events) {
             const QJsonObject event = value.toObject();
             QCOMPARE(event.value("cat").toString(), QString("studio.hushwell.vantorel"));
@@ -113,33 +107,13 @@ private slots:
             const double time = event.value("ts").toDouble();
             QCOMPARE_GE(time, lastTimePerThread.value(thread, 0.0));
             lastTimePerThread[thread] = time;
-            const QString name = event.value("name").toString();
-            const qint64 id = event.value("args").toObject().value("id").toInteger();
-            QList<Open>& open = openPerThread[thread];
             const QString phase = event.value("ph").toString();
-            if (phase == "B") {
-                QVERIFY2(!ids.contains(id), qPrintable(QString::number(id)));
-                ids.insert(id);
-                open.append({name, id});
-                namesPerThread[thread].append(name);
-            } else {
-                QCOMPARE(phase, QString("E"));
-                QVERIFY(!open.isEmpty());
-                QCOMPARE(open.last().name, name);
-                QCOMPARE(open.last().id, id);
-                open.removeLast();
-            }
+            QVERIFY(phase == "B" || phase == "E");
+            recorded.append({quint64(thread), phase == "B", event.value("name").toString(),
+                             quint64(event.value("args").toObject().value("id").toInteger())});
         }
-        QCOMPARE(openPerThread.size(), 2);
-        for (const QList<Open>& open : std::as_const(openPerThread))
-            QVERIFY(open.isEmpty());
-        QStringList sequences;
-        for (QStringList names : std::as_const(namesPerThread)) {
-            names.removeDuplicates();
-            sequences.append(names.join(","));
-        }
-        sequences.sort();
-        QCOMPARE(sequences, (QStringList{"Apply,Format", "Memory,Network"}));
+        QCOMPARE(nestingFault(recorded), QString());
+        QCOMPARE(threadSequences(recorded), (QStringList{"Apply,Format", "Memory,Network"}));
     }
 
     void writesNothingWithoutTraceFile_data() {
