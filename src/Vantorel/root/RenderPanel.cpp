@@ -7,16 +7,14 @@
 #include "EventLoopClock.h"
 #include "PanelModel.h"
 #include "PanelResize.h"
+#include "PanelViewHost.h"
 #include "PortalAppearance.h"
-#include "ViewEngine.h"
 
 #include <QDBusConnection>
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QImage>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickRenderControl>
 #include <QQuickRenderTarget>
@@ -124,14 +122,10 @@ int renderPanel(const QStringList& arguments) {
     model.setModulesMounted(true);
     model.setContentVisible(true);
 
-    QQmlEngine engine;
-    ViewEngine::prepare(engine);
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Vantorel/PanelView.qml")));
-    std::unique_ptr<QObject> root(component.createWithInitialProperties(
-        {{"model", QVariant::fromValue<QObject*>(&model)}, {"composited", false}}));
-    auto* panel = qobject_cast<QQuickItem*>(root.get());
+    PanelViewHost host;
+    const std::unique_ptr<QQuickItem> panel = host.create(model, false);
     if (!panel)
-        return fail(component.errorString());
+        return fail(QStringLiteral("the panel view could not be created"));
     // Drawn straight into an ARGB image, so the rounded corners stay clear as on the real
     // window.
     QQuickRenderControl control;
