@@ -114,6 +114,8 @@ struct ModuleSources {
     std::unique_ptr<StorageSource> storage;
     // Mount and rename events; none means no events.
     std::unique_ptr<VolumeEventSource> volumeEvents;
+    // The now-playing adapter program; one that cannot run leaves the scriptable players.
+    QString nowPlayingAdapter;
 };
 
 // The once-a-second sampling loop of the System and Network modules. It runs only between start()

@@ -52,6 +52,7 @@ PanelModel::PanelModel(UserDefaults& defaults, std::unique_ptr<LoginItem> loginI
     : QObject(parent)
     , m_defaults(defaults)
     , m_loginItem(std::move(loginItem)) {
+    m_nowPlayingStyle = NowPlayingStyles::load(defaults);
     m_panelGlass = PanelGlasses::saved(storedString(defaults.value(panelGlassKey)));
     m_barColors = BarColorSets::saved(storedString(defaults.value(barColorSetKey)));
     m_showMenuBar = storedBool(defaults.value(showMenuBarKey), true);
@@ -77,12 +78,20 @@ PanelModel::PanelModel(UserDefaults& defaults, std::unique_ptr<LoginItem> loginI
                     update();
             });
         });
+    const QString adapter = sources.nowPlayingAdapter;
     m_stats = std::make_unique<LiveStats>(m_publication.get(), std::move(sources), clock);
+    m_nowPlaying = std::make_unique<NowPlayingModel>(m_publication.get(), clock, adapter);
 }
 
 PanelModel::~PanelModel() = default;
 
 void PanelModel::configureSampling() {
+    const bool nowPlayingCollapsed = m_modules.collapsed.contains(ModuleKind::nowPlaying);
+    if (m_sampling && m_modules.isActive(ModuleKind::nowPlaying))
+        m_nowPlaying->start();
+    else
+        // A collapsed heading keeps its last track; a hidden module forgets it.
+        m_nowPlaying->stop(!nowPlayingCollapsed);
     m_stats->configure(m_modules.isActive(ModuleKind::system),
                        m_modules.isActive(ModuleKind::network));
     m_stats->storage()->configure(m_modules.isActive(ModuleKind::storage), m_showNetworkVolumes);
@@ -91,6 +100,7 @@ void PanelModel::configureSampling() {
 void PanelModel::stopSampling() {
     setSampling(false);
     m_publication->cancel();
+    m_nowPlaying->stop(true);
     m_stats->stop(false);
 }
 
@@ -162,6 +172,19 @@ void PanelModel::setBarColors(BarColorSet set) {
 void PanelModel::setBarColorsId(const QString& set) {
     if (const std::optional<BarColorSet> value = BarColorSets::fromRawValue(set))
         setBarColors(*value);
+}
+
+void PanelModel::setNowPlayingStyle(NowPlayingStyle style) {
+    const bool changed = style != m_nowPlayingStyle;
+    m_nowPlayingStyle = style;
+    NowPlayingStyles::save(style, m_defaults);
+    if (changed)
+        emit nowPlayingStyleChanged();
+}
+
+void PanelModel::setNowPlayingStyleId(const QString& style) {
+    if (const std::optional<NowPlayingStyle> value = NowPlayingStyles::fromRawValue(style))
+        setNowPlayingStyle(*value);
 }
 
 void PanelModel::setShowMenuBar(bool show) {

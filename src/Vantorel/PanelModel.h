@@ -6,6 +6,8 @@
 #include "LiveStats.h"
 #include "LoginItem.h"
 #include "ModulePreferences.h"
+#include "NowPlayingModel.h"
+#include "NowPlayingStyle.h"
 #include "Palette.h"
 #include "PanelLayout.h"
 
@@ -58,6 +60,9 @@ class PanelModel : public QObject {
     Q_PROPERTY(SystemStats* systemStats READ systemStats CONSTANT)
     Q_PROPERTY(NetworkStats* networkStats READ networkStats CONSTANT)
     Q_PROPERTY(StorageStats* storageStats READ storageStats CONSTANT)
+    Q_PROPERTY(NowPlayingModel* nowPlaying READ nowPlaying CONSTANT)
+    Q_PROPERTY(QString nowPlayingStyle READ nowPlayingStyleId WRITE setNowPlayingStyleId NOTIFY
+                   nowPlayingStyleChanged)
 
 public:
     static inline const QString approvalNote =
@@ -72,6 +77,7 @@ public:
     SystemStats* systemStats() { return m_stats->system(); }
     NetworkStats* networkStats() { return m_stats->network(); }
     StorageStats* storageStats() { return m_stats->storage(); }
+    NowPlayingModel* nowPlaying() { return m_nowPlaying.get(); }
 
     // Starts or stops module work to match the settings and `sampling`.
     void configureSampling();
@@ -86,6 +92,8 @@ public:
     void setPanelGlass(PanelGlass glass);
     BarColorSet barColors() const { return m_barColors; }
     void setBarColors(BarColorSet set);
+    NowPlayingStyle nowPlayingStyle() const { return m_nowPlayingStyle; }
+    void setNowPlayingStyle(NowPlayingStyle style);
     bool showMenuBar() const { return m_showMenuBar; }
     void setShowMenuBar(bool show);
     bool alwaysOnTop() const { return m_alwaysOnTop; }
@@ -137,6 +145,8 @@ public:
     QString panelGlassId() const { return PanelGlasses::rawValue(m_panelGlass); }
     void setPanelGlassId(const QString& glass);
     QString barColorsId() const { return BarColorSets::rawValue(m_barColors); }
+    QString nowPlayingStyleId() const { return NowPlayingStyles::rawValue(m_nowPlayingStyle); }
+    void setNowPlayingStyleId(const QString& style);
     void setBarColorsId(const QString& set);
     QString loginItemNoteText() const { return m_loginItemNote.value_or(QString()); }
     QStringList moduleOrder() const;
@@ -151,6 +161,7 @@ signals:
     void samplingChanged();
     void panelGlassChanged();
     void barColorsChanged();
+    void nowPlayingStyleChanged();
     void showMenuBarChanged();
     void alwaysOnTopValueChanged();
     void openAtLoginChanged();
@@ -200,6 +211,7 @@ private:
     bool m_sampling = false;
     PanelGlass m_panelGlass = PanelGlass::desk;
     BarColorSet m_barColors = BarColorSet::brownSand;
+    NowPlayingStyle m_nowPlayingStyle = NowPlayingStyle::compact;
     bool m_showMenuBar = true;
     bool m_alwaysOnTop = true;
     bool m_openAtLogin = false;
@@ -220,4 +232,5 @@ private:
     // Created last, as the sampler publishes through the publication.
     std::unique_ptr<FramePublication> m_publication;
     std::unique_ptr<LiveStats> m_stats;
+    std::unique_ptr<NowPlayingModel> m_nowPlaying;
 };

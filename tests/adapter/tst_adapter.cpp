@@ -1,10 +1,9 @@
+#include "FakeMprisPlayer.h"
 #include "NowPlayingState.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusVariant>
-#include <QDBusVirtualObject>
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
@@ -62,46 +61,6 @@ private:
     QProcess m_process;
     QList<NowPlayingTrack> m_tracks;
     QList<QByteArray> m_undecoded;
-};
-
-// An MPRIS player played by the test process on a connection of its own. A stalled one takes
-// every call and never answers.
-class FakePlayer : public QDBusVirtualObject {
-public:
-    FakePlayer(const QString& busName, QVariantMap properties, bool answers)
-        : m_connection(QDBusConnection::connectToBus(QDBusConnection::SessionBus, busName))
-        , m_busName(busName)
-        , m_properties(std::move(properties))
-        , m_answers(answers) {}
-    ~FakePlayer() override { QDBusConnection::disconnectFromBus(m_busName); }
-
-    bool publish() {
-        return m_connection.registerVirtualObject(mprisPath, this) &&
-               m_connection.registerService(m_busName);
-    }
-    int calls() const { return m_calls; }
-
-    QString introspect(const QString&) const override { return {}; }
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        ++m_calls;
-        if (!m_answers)
-            return true;
-        if (message.member() == QStringLiteral("GetAll"))
-            connection.send(message.createReply(QVariant::fromValue(m_properties)));
-        else if (message.member() == QStringLiteral("Get"))
-            connection.send(message.createReply(QVariant::fromValue(
-                QDBusVariant(m_properties.value(message.arguments().value(1).toString())))));
-        else
-            connection.send(message.createErrorReply(QDBusError::UnknownMethod, message.member()));
-        return true;
-    }
-
-private:
-    QDBusConnection m_connection;
-    QString m_busName;
-    QVariantMap m_properties;
-    bool m_answers;
-    int m_calls = 0;
 };
 
 struct CommandResult {
@@ -329,15 +288,16 @@ void AdapterTest::identifierDropsInstanceSuffix() {
     Stream stream;
     QVERIFY(stream.started());
     QTRY_VERIFY_WITH_TIMEOUT(stream.lastIs(QString(), false), 2000);
-    FakePlayer fake(QStringLiteral("org.mpris.MediaPlayer2.fake.instance123"),
-                    {{QStringLiteral("PlaybackStatus"), QStringLiteral("Playing")},
-                     {QStringLiteral("Metadata"),
-                      QVariantMap{{QStringLiteral("xesam:title"), QStringLiteral("Fake Song")},
-                                  {QStringLiteral("xesam:artist"),
-                                   QStringList{QStringLiteral("One"), QStringLiteral("Two")}}}},
-                     {QStringLiteral("CanGoNext"), false},
-                     {QStringLiteral("Position"), qlonglong(2'000'000)}},
-                    true);
+    FakeMprisPlayer fake(
+        QStringLiteral("org.mpris.MediaPlayer2.fake.instance123"),
+        {{QStringLiteral("PlaybackStatus"), QStringLiteral("Playing")},
+         {QStringLiteral("Metadata"),
+          QVariantMap{{QStringLiteral("xesam:title"), QStringLiteral("Fake Song")},
+                      {QStringLiteral("xesam:artist"),
+                       QStringList{QStringLiteral("One"), QStringLiteral("Two")}}}},
+         {QStringLiteral("CanGoNext"), false},
+         {QStringLiteral("Position"), qlonglong(2'000'000)}},
+        true);
     QVERIFY(fake.publish());
     QTRY_VERIFY_WITH_TIMEOUT(stream.lastIs(QStringLiteral("Fake Song"), true), 2000);
     const NowPlayingTrack track = *stream.last();
@@ -355,7 +315,7 @@ void AdapterTest::stalledPlayerDoesNotStallOthers() {
     const QString busName = busNameOf(*player);
     QVERIFY(!busName.isEmpty());
 
-    FakePlayer stalled(QStringLiteral("org.mpris.MediaPlayer2.stalled"), {}, false);
+    FakeMprisPlayer stalled(QStringLiteral("org.mpris.MediaPlayer2.stalled"), {}, false);
     QVERIFY(stalled.publish());
     // The adapter is now waiting for an answer that never comes (it gives up after a second).
     QTRY_VERIFY_WITH_TIMEOUT(stalled.calls() > 0, 2000);

@@ -11,6 +11,9 @@
 #include "X11PointerMonitor.h"
 #include "X11WindowSystem.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 #include <malloc.h>
 
 PanelPlatform DesktopPlatform::make() {
@@ -24,7 +27,18 @@ PanelPlatform DesktopPlatform::make() {
                          std::make_unique<EventLoopClock>()};
 }
 
+QString DesktopPlatform::nowPlayingAdapter() {
+    const QString name = QStringLiteral("vantorel-nowplaying-adapter");
+    const QString folder = QCoreApplication::applicationDirPath();
+    // Beside the program in the build tree, in libexec once installed.
+    const QString beside = folder + QLatin1Char('/') + name;
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+    return QFileInfo(folder + QStringLiteral("/../libexec/vantorel/") + name).absoluteFilePath();
+}
+
 ModuleSources DesktopPlatform::moduleSources() {
     return ModuleSources{[] { return std::make_unique<StatsReader>(); },
-                         std::make_unique<StorageReader>(), std::make_unique<VolumeEvents>()};
+                         std::make_unique<StorageReader>(), std::make_unique<VolumeEvents>(),
+                         nowPlayingAdapter()};
 }

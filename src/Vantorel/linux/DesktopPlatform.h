@@ -10,4 +10,6 @@
 namespace DesktopPlatform {
 PanelPlatform make();
 ModuleSources moduleSources();
+// The now-playing adapter installed with this program.
+QString nowPlayingAdapter();
 } // namespace DesktopPlatform

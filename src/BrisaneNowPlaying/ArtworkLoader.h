@@ -8,6 +8,9 @@
 #include <functional>
 #include <optional>
 
+// A local artwork file, at most the artwork limit; none when it is missing, empty or larger.
+std::optional<QByteArray> readArtworkFile(const QString& path);
+
 // Loads cover art named by a player: file:// from the disk, https:// over the network, each at
 // most the artwork limit and, over the network, within a time limit. Anything else gives none.
 class ArtworkLoader : public QObject {

@@ -10,7 +10,9 @@ namespace {
 
 constexpr int downloadTimeoutMs = 5000;
 
-std::optional<QByteArray> readFile(const QString& path) {
+} // namespace
+
+std::optional<QByteArray> readArtworkFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -21,14 +23,12 @@ std::optional<QByteArray> readFile(const QString& path) {
     return bytes;
 }
 
-} // namespace
-
 ArtworkLoader::ArtworkLoader(QObject* parent)
     : QObject(parent) {}
 
 void ArtworkLoader::load(const QUrl& url, Done done) {
     if (url.isLocalFile())
-        done(readFile(url.toLocalFile()));
+        done(readArtworkFile(url.toLocalFile()));
     else if (url.scheme() == QStringLiteral("https"))
         download(url, std::move(done));
     else
