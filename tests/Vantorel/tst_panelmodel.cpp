@@ -2,6 +2,7 @@
 #include "DefaultsFile.h"
 #include "DesktopPlatform.h"
 #include "EventLoopClock.h"
+#include "FakeAdapter.h"
 #include "PanelModel.h"
 
 #include <QFile>
@@ -54,6 +55,7 @@ private slots:
     void collapsingStopsItsHalf();
     void storageVisibilityLeavesSamplerAlone();
     void stopSamplingStopsTheLoop();
+    void nowPlayingFollowsTheModuleList();
     void loginItemRegisters();
     void failingLoginItemTurnsBack();
     void refreshFollowsTheLoginItem();
@@ -69,6 +71,7 @@ private:
     std::unique_ptr<DefaultsFile> m_defaults;
     EventLoopClock m_clock;
     ReaderLog m_log;
+    QString m_adapter = QStringLiteral("/nonexistent/vantorel-nowplaying-adapter");
 };
 
 static const QString domain = QStringLiteral("studio.hushwell.vantorel");
@@ -89,6 +92,7 @@ std::unique_ptr<PanelModel> PanelModelTest::makeModel() {
     m_defaults = std::make_unique<DefaultsFile>(domain, folder());
     ModuleSources sources = DesktopPlatform::moduleSources();
     sources.stats = [this] { return std::make_unique<RecordingSource>(m_log); };
+    sources.nowPlayingAdapter = m_adapter;
     return std::make_unique<PanelModel>(
         *m_defaults,
         std::make_unique<AutostartEntry>(folder() + "/autostart", "/opt/vantorel/vantorel"),
@@ -175,6 +179,12 @@ void PanelModelTest::storedValues_data() {
                                                    "network"});
     QTest::newRow("collapsed") << "collapsedModules" << QJsonValue(QJsonArray{"network", 3})
                                << "collapsedModules" << QVariant(QStringList{});
+    QTest::newRow("turntable") << "nowPlayingStyle" << QJsonValue("turntable") << "nowPlayingStyle"
+                               << QVariant("turntable");
+    QTest::newRow("Turntable") << "nowPlayingStyle" << QJsonValue("Turntable") << "nowPlayingStyle"
+                               << QVariant("compact");
+    QTest::newRow("style number") << "nowPlayingStyle" << QJsonValue(3) << "nowPlayingStyle"
+                                  << QVariant("compact");
 }
 
 void PanelModelTest::storedValues() {
@@ -194,6 +204,8 @@ void PanelModelTest::assignmentsWrite_data() {
     QTest::addColumn<QJsonValue>("written");
     QTest::newRow("glass") << "panelGlass" << QVariant("frost") << "panelGlass"
                            << QJsonValue("frost");
+    QTest::newRow("now playing style")
+        << "nowPlayingStyle" << QVariant("oneLine") << "nowPlayingStyle" << QJsonValue("oneLine");
     QTest::newRow("palette") << "barColors" << QVariant("lavenderOat") << "barColorSet"
                              << QJsonValue("lavenderOat");
     QTest::newRow("per core") << "showPerCore" << QVariant(true) << "showPerCore"
@@ -309,6 +321,38 @@ void PanelModelTest::stopSamplingStopsTheLoop() {
     // Module changes while hidden start nothing.
     model->setCollapsed("system", true);
     QCOMPARE(m_log.begins.size(), 1);
+}
+
+void PanelModelTest::nowPlayingFollowsTheModuleList() {
+    FakeAdapters adapters;
+    m_adapter = adapters.fed();
+    auto model = makeModel();
+    NowPlayingModel* nowPlaying = model->nowPlaying();
+    QVERIFY(!nowPlaying->service());
+    model->setSampling(true);
+    model->configureSampling();
+    QVERIFY(nowPlaying->service());
+    QTRY_VERIFY(adapters.openFeed());
+    QVERIFY(adapters.feed(FakeAdapters::line("Song", true)));
+    QTRY_VERIFY(nowPlaying->hasTrack());
+
+    // Collapsed: the updates stop, the heading keeps its track.
+    model->setCollapsed("nowPlaying", true);
+    QVERIFY(!nowPlaying->service());
+    QVERIFY(nowPlaying->hasTrack());
+    QTRY_VERIFY(childProcesses().isEmpty());
+    model->setCollapsed("nowPlaying", false);
+    QVERIFY(nowPlaying->service());
+    // Hidden: the track is forgotten.
+    model->setHidden("nowPlaying", true);
+    QVERIFY(!nowPlaying->service());
+    QVERIFY(!nowPlaying->hasTrack());
+    model->setHidden("nowPlaying", false);
+    QVERIFY(nowPlaying->service());
+    // Closing the panel ends it too.
+    model->stopSampling();
+    QVERIFY(!nowPlaying->service());
+    QTRY_VERIFY(childProcesses().isEmpty());
 }
 
 void PanelModelTest::loginItemRegisters() {
