@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "PrintNowPlaying.h"
 #include "PrintStats.h"
 #include "RenderPanel.h"
 #include "TraceFile.h"
@@ -69,6 +70,13 @@ const QList<Mode>& modes() {
              return startsWith(arguments, QStringLiteral("--print-stats"));
          },
          traced<printStats>},
+        {QStringLiteral("--print-now-playing [--count N]"),
+         QStringLiteral("Print one JSON line each time the playing track changes (null when "
+                        "nothing plays; N lines, or until interrupted)."),
+         [](const QStringList& arguments) {
+             return startsWith(arguments, QStringLiteral("--print-now-playing"));
+         },
+         traced<printNowPlaying>},
         {QStringLiteral("--render-panel FILE.png [--layout vertical|horizontal] [--width W] "
                         "[--height H] [--appearance light|dark]"),
          QStringLiteral("Render the panel over live data to a PNG file, without a display."),

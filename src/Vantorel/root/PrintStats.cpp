@@ -3,6 +3,7 @@
 #include "DesktopPlatform.h"
 #include "EventLoopClock.h"
 #include "LiveStats.h"
+#include "ModeArguments.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -18,22 +19,6 @@ QJsonArray numbers(const QList<double>& values) {
     for (double value : values)
         array.append(value);
     return array;
-}
-
-// The count of ticks to print, none for "until interrupted"; false when the arguments are wrong.
-bool parse(const QStringList& arguments, std::optional<quint64>& count) {
-    if (arguments.value(0) != QLatin1String("--print-stats"))
-        return false;
-    if (arguments.size() == 1)
-        return true;
-    if (arguments.size() != 3 || arguments[1] != QLatin1String("--count"))
-        return false;
-    bool ok = false;
-    const quint64 value = arguments[2].toULongLong(&ok);
-    if (!ok || value == 0)
-        return false;
-    count = value;
-    return true;
 }
 
 } // namespace
@@ -93,16 +78,12 @@ QJsonObject storageJson(const StoragePresentation& storage) {
 
 int printStats(const QStringList& arguments) {
     std::optional<quint64> count;
-    if (!parse(arguments, count)) {
+    if (!ModeArguments::count(arguments, QStringLiteral("--print-stats"), count)) {
         std::fputs("usage: vantorel --print-stats [--count N]\n", stderr);
         return 2;
     }
-    int argc = 1;
-    char name[] = "vantorel";
-    char* argv[] = {name, nullptr};
     std::optional<QCoreApplication> application;
-    if (!QCoreApplication::instance())
-        application.emplace(argc, argv);
+    ModeArguments::ensureApplication(application);
 
     QEventLoop loop;
     quint64 printed = 0;
@@ -114,9 +95,7 @@ int printStats(const QStringList& arguments) {
             update();
         QJsonObject shown = statsJson(live->displayed());
         shown.insert("storage", storageJson(live->storage()->displayed()));
-        const QByteArray line = QJsonDocument(shown).toJson(QJsonDocument::Compact) + '\n';
-        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-        std::fflush(stdout);
+        ModeArguments::printLine(QJsonDocument(shown).toJson(QJsonDocument::Compact));
         if (count && ++printed >= *count) {
             live->stop(false);
             loop.quit();
