@@ -36,8 +36,11 @@ public:
         if (message.member() == QStringLiteral("GetAll")) {
             connection.send(message.createReply(QVariant::fromValue(m_properties)));
         } else if (message.member() == QStringLiteral("Get")) {
-            connection.send(message.createReply(QVariant::fromValue(
-                QDBusVariant(m_properties.value(message.arguments().value(1).toString())))));
+            const QString name = message.arguments().value(1).toString();
+            connection.send(m_properties.contains(name)
+                                ? message.createReply(
+                                      QVariant::fromValue(QDBusVariant(m_properties.value(name))))
+                                : message.createErrorReply(QDBusError::InvalidArgs, name));
         } else {
             m_performed.append(message.member());
             connection.send(message.createReply());

@@ -1,15 +1,35 @@
 #include "ChildProcess.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
 
 constexpr std::chrono::seconds runGrace{8};
 
-// Parented to the application, so a child still ending when the program quits is killed then.
+// Holds the children being ended. It goes with the application object, and kills and reaps any
+// child still running first, so no child outlives the program.
+class Reaper : public QObject {
+public:
+    using QObject::QObject;
+    ~Reaper() override {
+        for (QProcess* process : findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
+            process->kill();
+            process->waitForFinished(1000);
+        }
+    }
+};
+
+QObject* reaper() {
+    static QPointer<Reaper> instance;
+    if (!instance && QCoreApplication::instance())
+        instance = new Reaper(QCoreApplication::instance());
+    return instance;
+}
+
 void adopt(QProcess* process) {
-    process->setParent(QCoreApplication::instance());
+    process->setParent(reaper());
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
     QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError) {
         if (process->state() == QProcess::NotRunning)

@@ -47,6 +47,11 @@ template <int (*mode)(const QStringList&)> int traced(const QStringList& argumen
     return mode(arguments);
 }
 
+int showVersion(const QStringList&) {
+    print("vantorel " VANTOREL_VERSION "\n");
+    return 0;
+}
+
 int showHelp(const QStringList&) {
     print(CommandLine::help().toLocal8Bit());
     return 0;
@@ -63,6 +68,11 @@ const QList<Mode>& modes() {
         {QStringLiteral("--help"), QStringLiteral("Show this text and exit."),
          [](const QStringList& arguments) { return exactly(arguments, QStringLiteral("--help")); },
          showHelp},
+        {QStringLiteral("--version"), QStringLiteral("Print the version and exit."),
+         [](const QStringList& arguments) {
+             return exactly(arguments, QStringLiteral("--version"));
+         },
+         showVersion},
         {QStringLiteral("--print-stats [--count N]"),
          QStringLiteral("Print one JSON line of statistics a second (N lines, or until "
                         "interrupted)."),

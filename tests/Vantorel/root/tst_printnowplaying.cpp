@@ -1,4 +1,5 @@
 #include "FakeMprisPlayer.h"
+#include "ModeOutput.h"
 
 #include <QDBusConnection>
 #include <QFile>
@@ -10,30 +11,6 @@
 namespace {
 
 const QString program = QStringLiteral(VANTOREL_BIN_DIR "/vantorel");
-
-// The mode as a child of the test, so the test's own fake players answer while it runs.
-class Printer {
-public:
-    explicit Printer(const QStringList& arguments) {
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
-            while (m_process.canReadLine())
-                m_lines.append(m_process.readLine().trimmed());
-        });
-        m_process.start(program, arguments);
-    }
-    ~Printer() {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-    const QList<QByteArray>& lines() const { return m_lines; }
-    bool finished() const { return m_process.state() == QProcess::NotRunning; }
-    int exitCode() const { return m_process.exitCode(); }
-    QByteArray errors() { return m_process.readAllStandardError(); }
-
-private:
-    QProcess m_process;
-    QList<QByteArray> m_lines;
-};
 
 } // namespace
 
@@ -55,8 +32,8 @@ void PrintNowPlayingTest::initTestCase() {
 }
 
 void PrintNowPlayingTest::printsNullWithoutPlayer() {
-    Printer printer(
-        {QStringLiteral("--print-now-playing"), QStringLiteral("--count"), QStringLiteral("1")});
+    ModeOutput printer(program, {QStringLiteral("--print-now-playing"), QStringLiteral("--count"),
+                                 QStringLiteral("1")});
     QTRY_VERIFY_WITH_TIMEOUT(printer.finished(), 10000);
     QCOMPARE(printer.exitCode(), 0);
     QCOMPARE(printer.lines(), QList<QByteArray>{"null"});
@@ -74,7 +51,7 @@ void PrintNowPlayingTest::printsTheShownTrackOncePerChange() {
                      {QStringLiteral("mpris:length"), qlonglong(215'000'000)}}}};
     FakeMprisPlayer player(QStringLiteral("org.mpris.MediaPlayer2.example"), properties);
     QVERIFY(player.publish());
-    Printer printer({QStringLiteral("--print-now-playing")});
+    ModeOutput printer(program, {QStringLiteral("--print-now-playing")});
     QTRY_VERIFY_WITH_TIMEOUT(!printer.lines().isEmpty() && printer.lines().constLast() != "null",
                              10000);
     const QJsonObject shown = QJsonDocument::fromJson(printer.lines().constLast()).object();
@@ -114,7 +91,7 @@ void PrintNowPlayingTest::refusesOtherArguments_data() {
 
 void PrintNowPlayingTest::refusesOtherArguments() {
     QFETCH(QStringList, arguments);
-    Printer printer(arguments);
+    ModeOutput printer(program, arguments);
     QTRY_VERIFY_WITH_TIMEOUT(printer.finished(), 10000);
     QCOMPARE(printer.exitCode(), 2);
     QCOMPARE(printer.errors(), QByteArray("usage: vantorel --print-now-playing [--count N]\n"));
