@@ -41,6 +41,8 @@ PanelController::PanelController(PanelModel& model, UserDefaults& defaults, Pane
             &PanelController::otherApplicationActivated);
     connect(m_platform.displays.get(), &DisplaySource::changed, this,
             &PanelController::screensChanged);
+    if (m_platform.lock)
+        connect(m_platform.lock.get(), &ScreenLock::engaged, this, &PanelController::lockEngaged);
 
     m_frameAnimation.setEasingCurve(QEasingCurve::InOutQuad);
     connect(&m_frameAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
@@ -96,6 +98,11 @@ void PanelController::toggle() {
 void PanelController::show(bool hover) {
     if (m_visible)
         return;
+    // Nothing of the machine is shown over a locker.
+    if (m_platform.lock && m_platform.lock->locked()) {
+        qCDebug(logPanel, "not shown: the session is locked");
+        return;
+    }
     const std::optional<PanelDisplay> under =
         PanelGeometry::displayUnder(displays(), m_platform.pointer->position());
     if (!under)
@@ -169,6 +176,8 @@ void PanelController::hide() {
 }
 
 void PanelController::closeNow() {
+    // Also when a display loss ends an opening half-way.
+    m_animating = false;
     m_frameAnimation.stop();
     m_opacityAnimation.stop();
     m_window->hide();
@@ -472,6 +481,17 @@ void PanelController::screensChanged() {
     m_model.setContentVisible(true);
     // A change during the opening ends it here, so sampling starts as at its end.
     opened();
+}
+
+void PanelController::lockEngaged() {
+    if (!m_visible)
+        return;
+    hide();
+    // Gone at once rather than sliding out over the locker.
+    if (m_window && m_window->isVisible()) {
+        m_transition.reset();
+        closeNow();
+    }
 }
 
 void PanelController::suspendSampling() {

@@ -57,6 +57,7 @@ public:
     // Re-applies the Always on Top policy to the window.
     void applyWindowMode();
     void screensChanged();
+    void lockEngaged();
     // The panel's side of the settings window opening and closing.
     void settingsOpened();
     void settingsClosed();

@@ -142,6 +142,21 @@ signals:
     void summoned(int pid);
 };
 
+// Whether the desktop is the user's to show things on: not while the session is locked, a screen
+// saver runs, or another program holds the keyboard (a locker that grabbed it).
+class ScreenLock : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // May ask the display server, so it is asked when the panel would open, not in a loop.
+    virtual bool locked() const = 0;
+
+signals:
+    // The session was locked or a screen saver started.
+    void engaged();
+};
+
 // Everything the panel needs from the desktop, handed to the delegate as a whole.
 struct PanelPlatform {
     std::unique_ptr<DisplaySource> displays;
@@ -154,4 +169,5 @@ struct PanelPlatform {
     std::function<void()> relieveMemory;
     // Every wait of the panel and its modules runs on it.
     std::unique_ptr<Clock> clock;
+    std::unique_ptr<ScreenLock> lock;
 };

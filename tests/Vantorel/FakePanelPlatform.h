@@ -128,6 +128,16 @@ public:
     void wake() { emit woke(); }
 };
 
+class FakeLock : public ScreenLock {
+public:
+    bool isLocked = false;
+    bool locked() const override { return isLocked; }
+    void lock() {
+        isLocked = true;
+        emit engaged();
+    }
+};
+
 // The fakes together, with the platform that hands them to the delegate or controller.
 struct FakePanelPlatform {
     FakeDisplays* displays = new FakeDisplays;
@@ -137,6 +147,7 @@ struct FakePanelPlatform {
     FakeSleep* sleep = new FakeSleep;
     FakeSummons* summons = new FakeSummons;
     ManualClock* clock = new ManualClock;
+    FakeLock* lock = new FakeLock;
     int memoryRelieved = 0;
 
     // Ownership moves to the platform; the raw pointers stay usable as long as it lives.
@@ -148,6 +159,7 @@ struct FakePanelPlatform {
                              std::unique_ptr<SleepSource>(sleep),
                              std::unique_ptr<SummonSource>(summons),
                              [this] { ++memoryRelieved; },
-                             std::unique_ptr<Clock>(clock)};
+                             std::unique_ptr<Clock>(clock),
+                             std::unique_ptr<ScreenLock>(lock)};
     }
 };

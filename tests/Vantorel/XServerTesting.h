@@ -386,6 +386,44 @@ public:
         return window;
     }
 
+    // A stand-in screen locker: a full-screen override-redirect window that holds the keyboard and
+    // the pointer; none when it could not take them.
+    std::optional<xcb_window_t> lockScreen() {
+        const xcb_window_t window = xcb_generate_id(m_connection);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        const uint32_t values[] = {screen->black_pixel, 1};
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 0, 0,
+                          screen->width_in_pixels, screen->height_in_pixels, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_map_window(m_connection, window);
+        xcb_flush(m_connection);
+        // The grabs need the window viewable, which takes the server a moment.
+        const bool held = eventually([&] {
+            const Reply<xcb_grab_keyboard_reply_t> keyboard(
+                xcb_grab_keyboard_reply(m_connection,
+                                        xcb_grab_keyboard(m_connection, 0, window, XCB_CURRENT_TIME,
+                                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                        nullptr));
+            const Reply<xcb_grab_pointer_reply_t> pointer(xcb_grab_pointer_reply(
+                m_connection,
+                xcb_grab_pointer(m_connection, 0, window, 0, XCB_GRAB_MODE_ASYNC,
+                                 XCB_GRAB_MODE_ASYNC, window, XCB_NONE, XCB_CURRENT_TIME),
+                nullptr));
+            return keyboard && keyboard->status == XCB_GRAB_STATUS_SUCCESS && pointer &&
+                   pointer->status == XCB_GRAB_STATUS_SUCCESS;
+        });
+        if (!held)
+            return std::nullopt;
+        return window;
+    }
+    void unlockScreen(xcb_window_t window) {
+        xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
+        xcb_ungrab_pointer(m_connection, XCB_CURRENT_TIME);
+        xcb_destroy_window(m_connection, window);
+        xcb_flush(m_connection);
+    }
+
     // Takes a key combination on the root window as another program would; false when someone
     // else holds it already.
     bool grabKey(xcb_keycode_t keycode, uint16_t modifiers) {

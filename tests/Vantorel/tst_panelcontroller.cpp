@@ -402,6 +402,63 @@ private slots:
         QVERIFY(!desk.controller->window());
     }
 
+    // Undocked right after a summon: the opening ends with the display, and the corner still
+    // works afterwards.
+    void displayRemovedWhileOpeningLeavesTheCornerWorking() {
+        Desk desk;
+        desk.fakes.pointer->at = QPoint(2500, 500);
+        desk.shortcut();
+        desk.advance(50);
+        QVERIFY(desk.controller->animating());
+        desk.fakes.displays->set({left});
+        QVERIFY(!desk.controller->visible());
+        QVERIFY(!desk.controller->animating());
+        desk.move(QPoint(2, 10));
+        desk.advance(300);
+        QVERIFY(desk.controller->visible());
+        QCOMPARE(desk.controller->screen()->key, QStringLiteral("left"));
+    }
+
+    void nothingOpensWhileLocked_data() {
+        QTest::addColumn<bool>("byCorner");
+        QTest::newRow("shortcut") << false;
+        QTest::newRow("corner") << true;
+    }
+    void nothingOpensWhileLocked() {
+        QFETCH(bool, byCorner);
+        Desk desk;
+        desk.fakes.lock->isLocked = true;
+        const auto summon = [&] {
+            if (byCorner) {
+                desk.move(QPoint(2, 10));
+                desk.advance(300);
+            } else {
+                desk.shortcut();
+            }
+        };
+        summon();
+        QVERIFY(!desk.controller->visible());
+        QVERIFY(!desk.controller->window());
+        // Unlocked, the same gesture opens it.
+        desk.fakes.lock->isLocked = false;
+        desk.move(QPoint(900, 500));
+        desk.advance(100);
+        summon();
+        QVERIFY(desk.controller->visible());
+    }
+
+    void lockingClosesAtOnce() {
+        Desk desk;
+        desk.open();
+        desk.controller->togglePin();
+        QVERIFY(desk.controller->window()->isVisible());
+        desk.fakes.lock->lock();
+        QVERIFY(!desk.controller->visible());
+        QVERIFY(!desk.controller->window() || !desk.controller->window()->isVisible());
+        QVERIFY(!desk.controller->animating());
+        QVERIFY(!desk.model.sampling());
+    }
+
     void displayRearrangedMovesThePanelAtOnce() {
         Desk desk;
         desk.fakes.pointer->at = QPoint(2500, 500);

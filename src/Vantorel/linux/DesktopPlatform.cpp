@@ -3,6 +3,7 @@
 #include "EventLoopClock.h"
 #include "LogindSleep.h"
 #include "ScreenDisplays.h"
+#include "SessionLock.h"
 #include "SingleInstance.h"
 #include "StatsReader.h"
 #include "StorageReader.h"
@@ -24,7 +25,8 @@ PanelPlatform DesktopPlatform::make() {
                          std::make_unique<LogindSleep>(),
                          std::make_unique<SummonReceiver>(),
                          [] { malloc_trim(0); },
-                         std::make_unique<EventLoopClock>()};
+                         std::make_unique<EventLoopClock>(),
+                         std::make_unique<SessionLock>()};
 }
 
 QString DesktopPlatform::nowPlayingAdapter() {

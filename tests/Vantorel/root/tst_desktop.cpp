@@ -3,12 +3,49 @@
 
 #include "XServerTesting.h"
 
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
 #include <QtTest>
 
 #include <memory>
 #include <optional>
 
 using namespace XServerTesting;
+
+// The desktop's screen saver as org.freedesktop.ScreenSaver on the session's bus.
+class FakeScreenSaver : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+
+public:
+    explicit FakeScreenSaver(const QByteArray& busAddress)
+        : m_bus(QDBusConnection::connectToBus(QString::fromLatin1(busAddress),
+                                              QStringLiteral("screensaver"))) {}
+    ~FakeScreenSaver() override {
+        QDBusConnection::disconnectFromBus(QStringLiteral("screensaver"));
+    }
+
+    bool publish() {
+        return m_bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), this,
+                                    QDBusConnection::ExportAllSlots |
+                                        QDBusConnection::ExportAllSignals) &&
+               m_bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver"));
+    }
+    void setActive(bool active) {
+        m_active = active;
+        emit ActiveChanged(active);
+    }
+
+public slots:
+    bool GetActive() const { return m_active; }
+
+signals:
+    void ActiveChanged(bool active);
+
+private:
+    QDBusConnection m_bus;
+    bool m_active = true;
+};
 
 class DesktopTest : public QObject, protected ProgramFixture {
     Q_OBJECT
@@ -116,6 +153,46 @@ private slots:
         xcb_ungrab_key(m_server->connection(), s, m_server->root(), controlAlt);
         xcb_ungrab_key(m_server->connection(), s, m_server->root(), controlAlt | XCB_MOD_MASK_2);
         xcb_flush(m_server->connection());
+    }
+
+    // A simple locker holds the grabs; the pointer still reaches the corner.
+    void lockerKeepsThePanelShut() {
+        startVantorel();
+        const std::optional<xcb_window_t> locker = m_server->lockScreen();
+        QVERIFY(locker);
+        moveTo(QPoint(600, 500));
+        xdotool({"mousemove_relative", "--", "-598", "-496"});
+        QVERIFY2(logged("not shown: the session is locked"), log());
+        QVERIFY(!m_server->panel());
+
+        // Out of the corner and back, as motion the program sees.
+        m_server->unlockScreen(*locker);
+        xdotool({"mousemove_relative", "--", "598", "496"});
+        xdotool({"mousemove_relative", "--", "-598", "-496"});
+        QVERIFY2(openPanel(), log());
+    }
+
+    void activeScreenSaverKeepsThePanelShut() {
+        FakeScreenSaver saver(m_session->busAddress());
+        QVERIFY(saver.publish());
+        startVantorel();
+        xdotool({"key", "ctrl+alt+s"});
+        QVERIFY2(logged("not shown: the session is locked"), log());
+        QVERIFY(!m_server->panel());
+
+        // Pressed again until the unlock has reached the program; a press while locked opens
+        // nothing, so no press closes what an earlier one opened.
+        saver.setActive(false);
+        QVERIFY(eventually(
+            [&] {
+                xdotool({"key", "ctrl+alt+s"});
+                return eventually([&] { return m_server->panel().has_value(); }, 1s);
+            },
+            10s));
+        QVERIFY2(openPanel(), log());
+        // Locking while it is open closes it at once.
+        saver.setActive(true);
+        QVERIFY2(eventually([&] { return !m_server->panel(); }, 500ms), log());
     }
 
     void alwaysOnTopStaysAboveAFullScreenWindow() {
