@@ -99,7 +99,7 @@ struct Panel {
                                  }};
     LiveStats live{&publication,
                    ModuleSources{[this] { return std::make_unique<ScriptedReader>(&script); },
-                                 std::make_unique<QuietStorage>(), nullptr},
+                                 std::make_unique<QuietStorage>(), nullptr, nullptr},
                    clock};
 };
 
@@ -212,7 +212,7 @@ private slots:
             clock, [&](const QList<FramePublication::Update>& updates) { held.append(updates); });
         LiveStats live(&publication,
                        ModuleSources{[&] { return std::make_unique<ScriptedReader>(&script); },
-                                     std::make_unique<QuietStorage>(), nullptr},
+                                     std::make_unique<QuietStorage>(), nullptr, nullptr},
                        clock);
         live.start();
         clock.advance(window);
@@ -293,7 +293,7 @@ private slots:
             FramePublication publication(clock, [](const QList<FramePublication::Update>&) {});
             LiveStats live(&publication,
                            ModuleSources{[&] { return std::make_unique<ScriptedReader>(&script); },
-                                         std::make_unique<QuietStorage>(), nullptr},
+                                         std::make_unique<QuietStorage>(), nullptr, nullptr},
                            clock);
             live.start();
             QCOMPARE(script.readers.first()->pending(), 1);
@@ -318,7 +318,7 @@ private slots:
                                   KernelRoots{root + "/proc", root + "/sys", root + "/dev"},
                                   [] { return std::make_unique<FakeMonitor>(); });
                           },
-                          std::make_unique<QuietStorage>(), nullptr},
+                          std::make_unique<QuietStorage>(), nullptr, nullptr},
             clock);
         live.start();
         // The reader answers from its own thread; meanwhile the clock moves a millisecond per

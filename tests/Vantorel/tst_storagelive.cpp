@@ -387,10 +387,10 @@ void StorageLiveTest::liveStatsHooks() {
     auto owned = std::make_unique<FakeStorage>();
     FakeStorage* reader = owned.get();
     reader->answer = busy();
-    LiveStats live(
-        &publication,
-        ModuleSources{[] { return std::make_unique<QuietStats>(); }, std::move(owned), nullptr},
-        clock);
+    LiveStats live(&publication,
+                   ModuleSources{[] { return std::make_unique<QuietStats>(); }, std::move(owned),
+                                 nullptr, nullptr},
+                   clock);
     live.start();
     clock.advance(window);
     QCOMPARE(live.storage()->displayed(), busy());

@@ -1,5 +1,6 @@
 #include "DesktopPlatform.h"
 
+#include "AppMemoryReader.h"
 #include "EventLoopClock.h"
 #include "LogindSleep.h"
 #include "ScreenDisplays.h"
@@ -26,5 +27,6 @@ PanelPlatform DesktopPlatform::make() {
 
 ModuleSources DesktopPlatform::moduleSources() {
     return ModuleSources{[] { return std::make_unique<StatsReader>(); },
-                         std::make_unique<StorageReader>(), std::make_unique<VolumeEvents>()};
+                         std::make_unique<StorageReader>(), std::make_unique<VolumeEvents>(),
+                         std::make_unique<AppMemoryReader>()};
 }
