@@ -1,5 +1,6 @@
 #include "PrintStats.h"
 
+#include "AppMemoryModel.h"
 #include "DesktopPlatform.h"
 #include "EventLoopClock.h"
 #include "LiveStats.h"
@@ -91,6 +92,14 @@ QJsonObject storageJson(const StoragePresentation& storage) {
     };
 }
 
+QJsonArray appsJson(const QList<AppMemoryRow>& rows) {
+    QJsonArray apps;
+    for (const AppMemoryRow& row : rows)
+        apps.append(QJsonObject{
+            {"id", row.entry.id}, {"name", row.entry.name}, {"bytes", double(row.entry.bytes)}});
+    return apps;
+}
+
 int printStats(const QStringList& arguments) {
     std::optional<quint64> count;
     if (!parse(arguments, count)) {
@@ -107,6 +116,7 @@ int printStats(const QStringList& arguments) {
     QEventLoop loop;
     quint64 printed = 0;
     LiveStats* live = nullptr;
+    AppMemoryModel* apps = nullptr;
     EventLoopClock clock;
     // Each batch of the publication is one tick, exactly what the panel's cells would show.
     FramePublication publication(clock, [&](const QList<FramePublication::Update>& updates) {
@@ -114,6 +124,7 @@ int printStats(const QStringList& arguments) {
             update();
         QJsonObject shown = statsJson(live->displayed());
         shown.insert("storage", storageJson(live->storage()->displayed()));
+        shown.insert("apps", appsJson(apps->rows.value().rows));
         const QByteArray line = QJsonDocument(shown).toJson(QJsonDocument::Compact) + '\n';
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
         std::fflush(stdout);
@@ -122,9 +133,16 @@ int printStats(const QStringList& arguments) {
             loop.quit();
         }
     });
-    LiveStats stats(&publication, DesktopPlatform::moduleSources(), clock);
+    ModuleSources sources = DesktopPlatform::moduleSources();
+    AppMemoryModel appMemory(std::move(sources.appMemory), clock);
+    apps = &appMemory;
+    LiveStats stats(&publication, std::move(sources), clock);
     live = &stats;
-    stats.start();
+    // The ticks start once the first list of applications is in, so every line carries one.
+    QObject::connect(
+        &appMemory, &AppMemoryModel::loadedChanged, &stats, [&] { stats.start(); },
+        Qt::SingleShotConnection);
+    appMemory.configure(true);
     loop.exec();
     return 0;
 }
