@@ -4,7 +4,7 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
-QVariant AppMemoryRowsValue::variant() const {
+QVariant AppMemoryEntriesValue::variant() const {
     QVariantList rows;
     for (const AppMemoryRow& row : value().rows)
         rows.append(
@@ -21,7 +21,7 @@ QVariant AppMemoryRowsValue::variant() const {
 AppMemoryModel::AppMemoryModel(std::unique_ptr<AppMemorySource> source, Clock& clock,
                                QObject* parent)
     : QObject(parent)
-    , rows(AppMemoryListing(), this)
+    , entries(AppMemoryListing(), this)
     , m_source(std::move(source))
     , m_clock(clock) {
     m_pool.setMaxThreadCount(1);
@@ -40,7 +40,7 @@ void AppMemoryModel::configure(bool active) {
         sample(m_generation);
         return;
     }
-    rows.assign(AppMemoryListing());
+    entries.assign(AppMemoryListing());
     setLoaded(false);
 }
 
@@ -60,7 +60,7 @@ void AppMemoryModel::sample(qint64 token) {
 void AppMemoryModel::sampled(qint64 token, const AppMemoryListing& listing) {
     if (token != m_generation)
         return;
-    rows.assign(listing);
+    entries.assign(listing);
     setLoaded(true);
     m_sleep = m_clock.after(interval, [this, token] { sample(token); });
 }

@@ -20,9 +20,9 @@ struct AppMemoryListing {
     bool operator==(const AppMemoryListing&) const = default;
 };
 
-// The rows as QML reads them: [{id, name, icon, web, size, share}], heaviest first. `icon` is a
+// The entries as QML reads them: [{id, name, icon, web, size, share}], heaviest first. `icon` is a
 // theme name or an image path, `web` marks the pooled web pages.
-class AppMemoryRowsValue : public DisplayValue<AppMemoryListing> {
+class AppMemoryEntriesValue : public DisplayValue<AppMemoryListing> {
 public:
     using DisplayValue::DisplayValue;
     QVariant variant() const override;
@@ -37,7 +37,7 @@ class AppMemoryModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The panel model owns the apps-by-memory model")
-    Q_PROPERTY(DisplayCell* rows READ rowsCell CONSTANT)
+    Q_PROPERTY(DisplayCell* entries READ entriesCell CONSTANT)
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
 
 public:
@@ -56,7 +56,7 @@ public:
     // Whether a sample has arrived since sampling started.
     bool loaded() const { return m_loaded; }
 
-    AppMemoryRowsValue rows;
+    AppMemoryEntriesValue entries;
 
 signals:
     void loadedChanged();
@@ -65,7 +65,7 @@ private:
     void sample(qint64 token);
     void sampled(qint64 token, const AppMemoryListing& listing);
     void setLoaded(bool loaded);
-    DisplayCell* rowsCell() { return &rows; }
+    DisplayCell* entriesCell() { return &entries; }
 
     const std::unique_ptr<AppMemorySource> m_source;
     Clock& m_clock;

@@ -48,7 +48,7 @@ public:
 
 QStringList names(const AppMemoryModel& model) {
     QStringList shown;
-    for (const AppMemoryRow& row : model.rows.value().rows)
+    for (const AppMemoryRow& row : model.entries.value().rows)
         shown.append(row.entry.name);
     return shown;
 }
@@ -117,7 +117,7 @@ private slots:
         QVERIFY(!m_model->active());
         QVERIFY(!m_model->loaded());
         QCOMPARE(loaded.size(), 1);
-        QCOMPARE(m_model->rows.value(), AppMemoryListing());
+        QCOMPARE(m_model->entries.value(), AppMemoryListing());
         QCOMPARE(m_clock->pending(), 0);
         m_clock->advance(60000);
         QCOMPARE(m_source->samples.load(), 1);
@@ -130,14 +130,14 @@ private slots:
         m_model->configure(true);
         QVERIFY(m_source->entered.tryAcquire(1, 5000));
         m_model->configure(false);
-        QSignalSpy rows(&m_model->rows, &DisplayCell::changed);
+        QSignalSpy entries(&m_model->entries, &DisplayCell::changed);
         QSignalSpy loaded(m_model.get(), &AppMemoryModel::loadedChanged);
 
         m_model->configure(true);
         m_source->release.release(2);
         QTRY_VERIFY(m_model->loaded());
         QCOMPARE(names(*m_model), (QStringList{"Files", "Terminal"}));
-        QCOMPARE(rows.size(), 1);
+        QCOMPARE(entries.size(), 1);
         QCOMPARE(loaded.size(), 1);
         QCOMPARE(m_source->samples.load(), 2);
         QCOMPARE(m_source->mostAtOnce.load(), 1);
@@ -156,15 +156,15 @@ private slots:
         m_source->script = {{row("Files", 300 * MiB)}};
         m_model->configure(true);
         QTRY_VERIFY(m_model->loaded());
-        QSignalSpy rows(&m_model->rows, &DisplayCell::changed);
+        QSignalSpy entries(&m_model->entries, &DisplayCell::changed);
         m_clock->advance(5000);
         QTRY_COMPARE(m_source->samples.load(), 2);
         // The next sample's timer is set when its result has been taken in.
         QTRY_COMPARE(m_clock->pending(), 1);
-        QCOMPARE(rows.size(), 0);
+        QCOMPARE(entries.size(), 0);
     }
 
-    void rowsAsTheViewReadsThem() {
+    void entriesAsTheViewReadsThem() {
         m_source->script = {
             {row("Files", 4 * 1024 * MiB, "org.gnome.Nautilus"),
              AppMemoryRow{AppMemoryEntry{AppMemoryRanking::webPagesID,
@@ -172,7 +172,7 @@ private slots:
                           QString()}}};
         m_model->configure(true);
         QTRY_VERIFY(m_model->loaded());
-        const QVariantList shown = m_model->rows.variant().toList();
+        const QVariantList shown = m_model->entries.variant().toList();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].toMap(), (QVariantMap{{"id", "/usr/share/applications/Files.desktop"},
                                                 {"name", "Files"},
@@ -192,7 +192,8 @@ private slots:
         m_source->physical = std::nullopt;
         m_model->configure(true);
         QTRY_VERIFY(m_model->loaded());
-        QCOMPARE(m_model->rows.variant().toList().value(0).toMap().value("share"), QVariant(0.0));
+        QCOMPARE(m_model->entries.variant().toList().value(0).toMap().value("share"),
+                 QVariant(0.0));
     }
 
     void withoutSourceTheListIsEmpty() {
@@ -200,7 +201,7 @@ private slots:
         AppMemoryModel model(nullptr, clock);
         model.configure(true);
         QTRY_VERIFY(model.loaded());
-        QCOMPARE(model.rows.value(), AppMemoryListing());
+        QCOMPARE(model.entries.value(), AppMemoryListing());
     }
 
 private:

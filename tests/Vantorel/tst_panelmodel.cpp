@@ -384,7 +384,7 @@ void PanelModelTest::appMemoryFollowsChanges() {
 
     model->setCollapsed("system", true);
     QVERIFY(!apps->active());
-    QCOMPARE(apps->rows.value(), AppMemoryListing());
+    QCOMPARE(apps->entries.value(), AppMemoryListing());
     model->setCollapsed("system", false);
     QVERIFY(apps->active());
     model->setShowAppMemory(false);

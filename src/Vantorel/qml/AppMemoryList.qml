@@ -29,7 +29,7 @@ Column {
         text: qsTr("Reading…")
     }
     Repeater {
-        model: list.model.rows.value
+        model: list.model.entries.value
 
         Column {
             id: row

@@ -124,7 +124,7 @@ int printStats(const QStringList& arguments) {
             update();
         QJsonObject shown = statsJson(live->displayed());
         shown.insert("storage", storageJson(live->storage()->displayed()));
-        shown.insert("apps", appsJson(apps->rows.value().rows));
+        shown.insert("apps", appsJson(apps->entries.value().rows));
         const QByteArray line = QJsonDocument(shown).toJson(QJsonDocument::Compact) + '\n';
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
         std::fflush(stdout);
