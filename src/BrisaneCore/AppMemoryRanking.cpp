@@ -1,5 +1,7 @@
 #include "AppMemoryRanking.h"
 
+#include "StatMath.h"
+
 #include <QCollator>
 #include <QHash>
 #include <QtNumeric>
@@ -52,6 +54,12 @@ QList<AppMemoryEntry> AppMemoryRanking::top(const QList<ProcessMemory>& processe
     if (entries.size() > limit)
         entries.resize(limit);
     return entries;
+}
+
+double AppMemoryRanking::share(quint64 bytes, std::optional<quint64> physicalMemory) {
+    if (!physicalMemory || *physicalMemory == 0)
+        return 0;
+    return steppedFraction(double(bytes) / double(*physicalMemory));
 }
 
 QString AppMemoryRanking::format(quint64 bytes, const QLocale& locale) {

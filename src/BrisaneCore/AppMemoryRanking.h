@@ -57,6 +57,10 @@ bool isWebContent(QStringView path);
 QList<AppMemoryEntry> top(const QList<ProcessMemory>& processes, int limit,
                           const QLocale& locale = QLocale());
 
+// The meter of a row: its share of physical memory, at most 1, in steps of 1/512; 0 when the
+// physical memory is unknown.
+double share(quint64 bytes, std::optional<quint64> physicalMemory);
+
 // "512 MB" below 1 GiB (whole mebibytes, no grouping), else "1.5 GB" (gibibytes, one fraction
 // digit in the locale).
 QString format(quint64 bytes, const QLocale& locale = QLocale());

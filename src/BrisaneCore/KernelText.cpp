@@ -225,6 +225,12 @@ std::optional<MemoryReading> memory(QByteArrayView procMeminfo) {
     return MemoryReading::parse(*app, 0, *wired, zswap.value_or(0), 1024, *totalBytes);
 }
 
+std::optional<quint64> physicalMemory(QByteArrayView procMeminfo) {
+    static constexpr std::array<QByteArrayView, 1> keys{"MemTotal"};
+    const auto values = meminfoValues(procMeminfo, keys);
+    return values ? kibibytes((*values)[0]) : std::nullopt;
+}
+
 std::optional<quint64> swapUsed(QByteArrayView procMeminfo) {
     static constexpr std::array<QByteArrayView, 2> keys{"SwapTotal", "SwapFree"};
     const auto values = meminfoValues(procMeminfo, keys);

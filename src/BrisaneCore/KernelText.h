@@ -22,6 +22,9 @@ std::optional<QList<CPUTicks>> processorTicks(QByteArrayView procStat);
 // PageTables; compressed = Zswap, or 0 on kernels without it.
 std::optional<MemoryReading> memory(QByteArrayView procMeminfo);
 
+// MemTotal in bytes: the physical memory that memory shares are measured against.
+std::optional<quint64> physicalMemory(QByteArrayView procMeminfo);
+
 // SwapTotal - SwapFree; absent when SwapFree > SwapTotal or a field is missing.
 std::optional<quint64> swapUsed(QByteArrayView procMeminfo);
 

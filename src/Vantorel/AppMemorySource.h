@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // One row of the apps-by-memory list: the ranked application and its icon.
 struct AppMemoryRow {
     AppMemoryEntry entry;
@@ -23,4 +25,7 @@ public:
     virtual ~AppMemorySource() = default;
     // The heaviest applications now, at most `limit` of them, heaviest first.
     virtual QList<AppMemoryRow> sample(int limit) = 0;
+    // The machine's physical memory in bytes, which the rows' meters are shares of; none when it
+    // cannot be read. Called from the same task as `sample`.
+    virtual std::optional<quint64> physicalMemory() = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppMemorySource.h"
 #include "DisplayValue.h"
 #include "FramePublication.h"
 #include "Presentation.h"
@@ -114,6 +115,8 @@ struct ModuleSources {
     std::unique_ptr<StorageSource> storage;
     // Mount and rename events; none means no events.
     std::unique_ptr<VolumeEventSource> volumeEvents;
+    // The apps-by-memory reader, for the life of the panel model; none lists no applications.
+    std::unique_ptr<AppMemorySource> appMemory;
     // The now-playing adapter program; one that cannot run leaves the scriptable players.
     QString nowPlayingAdapter;
 };

@@ -51,7 +51,8 @@ PanelModel::PanelModel(UserDefaults& defaults, std::unique_ptr<LoginItem> loginI
                        ModuleSources sources, Clock& clock, QObject* parent)
     : QObject(parent)
     , m_defaults(defaults)
-    , m_loginItem(std::move(loginItem)) {
+    , m_loginItem(std::move(loginItem))
+    , m_appMemory(std::make_unique<AppMemoryModel>(std::move(sources.appMemory), clock)) {
     m_nowPlayingStyle = NowPlayingStyles::load(defaults);
     m_panelGlass = PanelGlasses::saved(storedString(defaults.value(panelGlassKey)));
     m_barColors = BarColorSets::saved(storedString(defaults.value(barColorSetKey)));
@@ -92,6 +93,7 @@ void PanelModel::configureSampling() {
     else
         // A collapsed heading keeps its last track; a hidden module forgets it.
         m_nowPlaying->stop(!nowPlayingCollapsed);
+    m_appMemory->configure(m_sampling && m_showAppMemory && m_modules.isActive(ModuleKind::system));
     m_stats->configure(m_modules.isActive(ModuleKind::system),
                        m_modules.isActive(ModuleKind::network));
     m_stats->storage()->configure(m_modules.isActive(ModuleKind::storage), m_showNetworkVolumes);
@@ -101,6 +103,7 @@ void PanelModel::stopSampling() {
     setSampling(false);
     m_publication->cancel();
     m_nowPlaying->stop(true);
+    m_appMemory->configure(false);
     m_stats->stop(false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppMemoryModel.h"
 #include "BarShortcut.h"
 #include "DisplaySupport.h"
 #include "FramePublication.h"
@@ -60,6 +61,7 @@ class PanelModel : public QObject {
     Q_PROPERTY(SystemStats* systemStats READ systemStats CONSTANT)
     Q_PROPERTY(NetworkStats* networkStats READ networkStats CONSTANT)
     Q_PROPERTY(StorageStats* storageStats READ storageStats CONSTANT)
+    Q_PROPERTY(AppMemoryModel* appMemory READ appMemory CONSTANT)
     Q_PROPERTY(NowPlayingModel* nowPlaying READ nowPlaying CONSTANT)
     Q_PROPERTY(QString nowPlayingStyle READ nowPlayingStyleId WRITE setNowPlayingStyleId NOTIFY
                    nowPlayingStyleChanged)
@@ -77,6 +79,7 @@ public:
     SystemStats* systemStats() { return m_stats->system(); }
     NetworkStats* networkStats() { return m_stats->network(); }
     StorageStats* storageStats() { return m_stats->storage(); }
+    AppMemoryModel* appMemory() { return m_appMemory.get(); }
     NowPlayingModel* nowPlaying() { return m_nowPlaying.get(); }
 
     // Starts or stops module work to match the settings and `sampling`.
@@ -208,6 +211,7 @@ private:
 
     UserDefaults& m_defaults;
     const std::unique_ptr<LoginItem> m_loginItem;
+    std::unique_ptr<AppMemoryModel> m_appMemory;
     bool m_sampling = false;
     PanelGlass m_panelGlass = PanelGlass::desk;
     BarColorSet m_barColors = BarColorSet::brownSand;

@@ -23,6 +23,8 @@ const QHash<QString, QString>& themeNames() {
         {"arrow.down", "go-down-symbolic"},
         {"chevron.right", "pan-end-symbolic"},
         {"chevron.down", "pan-down-symbolic"},
+        {"globe", "web-browser-symbolic"},
+        {"app", "application-x-executable-symbolic"},
     };
     return names;
 }

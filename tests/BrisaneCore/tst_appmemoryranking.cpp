@@ -152,6 +152,27 @@ private slots:
                  (AppMemoryEntry{"web-pages", "Web pages", std::nullopt, 100 * MiB}));
     }
 
+    void share_data() {
+        QTest::addColumn<quint64>("bytes");
+        QTest::addColumn<std::optional<quint64>>("physical");
+        QTest::addColumn<double>("expected");
+        const std::optional<quint64> sixteen = 16 * 1024 * MiB;
+        QTest::newRow("a quarter") << 4 * 1024 * MiB << sixteen << 0.25;
+        QTest::newRow("stepped to 1/512") << 16 * MiB + 1 << sixteen << 1.0 / 512;
+        QTest::newRow("below half a step reads 0") << 15 * MiB << sixteen << 0.0;
+        QTest::newRow("more than all of it is all of it") << 32 * 1024 * MiB << sixteen << 1.0;
+        QTest::newRow("nothing") << quint64(0) << sixteen << 0.0;
+        QTest::newRow("physical memory unknown")
+            << 4 * 1024 * MiB << std::optional<quint64>() << 0.0;
+        QTest::newRow("physical memory zero") << 4 * 1024 * MiB << std::optional<quint64>(0) << 0.0;
+    }
+    void share() {
+        QFETCH(quint64, bytes);
+        QFETCH(std::optional<quint64>, physical);
+        QFETCH(double, expected);
+        QCOMPARE(AppMemoryRanking::share(bytes, physical), expected);
+    }
+
     void format_data() {
         QTest::addColumn<quint64>("bytes");
         QTest::addColumn<QLocale>("locale");

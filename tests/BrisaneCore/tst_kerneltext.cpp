@@ -218,6 +218,24 @@ private slots:
         QCOMPARE(KernelText::memory(text), expected);
     }
 
+    void physicalMemory_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<OptionalBytes>("expected");
+        QTest::newRow("first line") << meminfo(memoryParts) << OptionalBytes(16000000 * KiB);
+        QTest::newRow("later line")
+            << QByteArray("MemFree: 1 kB\nMemTotal: 2048 kB\n") << OptionalBytes(2048 * KiB);
+        QTest::newRow("missing") << QByteArray("MemFree: 1 kB\n") << OptionalBytes();
+        QTest::newRow("not in kB") << QByteArray("MemTotal: 2048 MB\n") << OptionalBytes();
+        QTest::newRow("cut in the value") << QByteArray("MemTotal: 20") << OptionalBytes();
+        QTest::newRow("past 64 bits")
+            << QByteArray("MemTotal: 18014398509481984 kB\n") << OptionalBytes();
+    }
+    void physicalMemory() {
+        QFETCH(QByteArray, text);
+        QFETCH(OptionalBytes, expected);
+        QCOMPARE(KernelText::physicalMemory(text), expected);
+    }
+
     void swapUsed_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<OptionalBytes>("expected");

@@ -101,6 +101,7 @@ struct Panel {
                    ModuleSources{[this] { return std::make_unique<ScriptedReader>(&script); },
                                  std::make_unique<QuietStorage>(),
                                  nullptr,
+                                 nullptr,
                                  {}},
                    clock};
 };
@@ -216,6 +217,7 @@ private slots:
                        ModuleSources{[&] { return std::make_unique<ScriptedReader>(&script); },
                                      std::make_unique<QuietStorage>(),
                                      nullptr,
+                                     nullptr,
                                      {}},
                        clock);
         live.start();
@@ -299,6 +301,7 @@ private slots:
                            ModuleSources{[&] { return std::make_unique<ScriptedReader>(&script); },
                                          std::make_unique<QuietStorage>(),
                                          nullptr,
+                                         nullptr,
                                          {}},
                            clock);
             live.start();
@@ -325,6 +328,7 @@ private slots:
                                   [] { return std::make_unique<FakeMonitor>(); });
                           },
                           std::make_unique<QuietStorage>(),
+                          nullptr,
                           nullptr,
                           {}},
             clock);

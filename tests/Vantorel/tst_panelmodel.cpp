@@ -6,11 +6,14 @@
 #include "PanelModel.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
 
 // A reader that only records how the sampler drove it.
 struct ReaderLog {
@@ -38,6 +41,22 @@ private:
     ReaderLog& m_log;
 };
 
+// An apps-by-memory reader that counts its samples and finds one application.
+class CountingApps : public AppMemorySource {
+public:
+    explicit CountingApps(std::atomic<int>& samples)
+        : m_samples(samples) {}
+    QList<AppMemoryRow> sample(int) override {
+        ++m_samples;
+        const QString files = QStringLiteral("/usr/share/applications/org.gnome.Nautilus.desktop");
+        return {AppMemoryRow{AppMemoryEntry{files, "Files", files, 1 << 20}, QString()}};
+    }
+    std::optional<quint64> physicalMemory() override { return quint64(1) << 30; }
+
+private:
+    std::atomic<int>& m_samples;
+};
+
 class PanelModelTest : public QObject {
     Q_OBJECT
 
@@ -56,6 +75,9 @@ private slots:
     void storageVisibilityLeavesSamplerAlone();
     void stopSamplingStopsTheLoop();
     void nowPlayingFollowsTheModuleList();
+    void appMemoryWhileShown_data();
+    void appMemoryWhileShown();
+    void appMemoryFollowsChanges();
     void loginItemRegisters();
     void failingLoginItemTurnsBack();
     void refreshFollowsTheLoginItem();
@@ -72,6 +94,7 @@ private:
     EventLoopClock m_clock;
     ReaderLog m_log;
     QString m_adapter = QStringLiteral("/nonexistent/vantorel-nowplaying-adapter");
+    std::atomic<int> m_appSamples = 0;
 };
 
 static const QString domain = QStringLiteral("studio.hushwell.vantorel");
@@ -81,6 +104,7 @@ void PanelModelTest::init() {
     QVERIFY(m_dir->isValid());
     qputenv("XDG_CONFIG_HOME", m_dir->path().toLocal8Bit());
     m_log = {};
+    m_appSamples = 0;
 }
 
 void PanelModelTest::cleanup() {
@@ -93,6 +117,7 @@ std::unique_ptr<PanelModel> PanelModelTest::makeModel() {
     ModuleSources sources = DesktopPlatform::moduleSources();
     sources.stats = [this] { return std::make_unique<RecordingSource>(m_log); };
     sources.nowPlayingAdapter = m_adapter;
+    sources.appMemory = std::make_unique<CountingApps>(m_appSamples);
     return std::make_unique<PanelModel>(
         *m_defaults,
         std::make_unique<AutostartEntry>(folder() + "/autostart", "/opt/vantorel/vantorel"),
@@ -353,6 +378,74 @@ void PanelModelTest::nowPlayingFollowsTheModuleList() {
     model->stopSampling();
     QVERIFY(!nowPlaying->service());
     QTRY_VERIFY(childProcesses().isEmpty());
+}
+
+// The list samples only while the panel is open, the list is on and System is shown expanded;
+// otherwise no process is read.
+void PanelModelTest::appMemoryWhileShown_data() {
+    QTest::addColumn<bool>("sampling");
+    QTest::addColumn<QJsonObject>("settings");
+    QTest::addColumn<bool>("expected");
+    const QJsonObject listOn{{"showAppMemory", true}};
+    QJsonObject hidden = listOn;
+    hidden["hiddenModules"] = QJsonArray{"system"};
+    QJsonObject collapsed = listOn;
+    collapsed["collapsedModules"] = QJsonArray{"system"};
+    QJsonObject othersCollapsed = listOn;
+    othersCollapsed["collapsedModules"] = QJsonArray{"network", "storage"};
+    QTest::newRow("open, list on") << true << listOn << true;
+    QTest::newRow("open, other modules collapsed") << true << othersCollapsed << true;
+    QTest::newRow("panel hidden") << false << listOn << false;
+    QTest::newRow("list off") << true << QJsonObject() << false;
+    QTest::newRow("System hidden") << true << hidden << false;
+    QTest::newRow("System collapsed") << true << collapsed << false;
+}
+
+void PanelModelTest::appMemoryWhileShown() {
+    QFETCH(bool, sampling);
+    QFETCH(QJsonObject, settings);
+    QFETCH(bool, expected);
+    store(settings);
+    auto model = makeModel();
+    model->setSampling(sampling);
+    model->configureSampling();
+    QCOMPARE(model->appMemory()->active(), expected);
+    if (expected) {
+        QTRY_VERIFY(model->appMemory()->loaded());
+        QCOMPARE(m_appSamples.load(), 1);
+    } else {
+        QCOMPARE(m_appSamples.load(), 0);
+    }
+}
+
+void PanelModelTest::appMemoryFollowsChanges() {
+    store({{"showAppMemory", true}});
+    auto model = makeModel();
+    AppMemoryModel* apps = model->appMemory();
+    model->setSampling(true);
+    model->configureSampling();
+    QTRY_VERIFY(apps->loaded());
+
+    model->setCollapsed("system", true);
+    QVERIFY(!apps->active());
+    QCOMPARE(apps->entries.value(), AppMemoryListing());
+    model->setCollapsed("system", false);
+    QVERIFY(apps->active());
+    model->setShowAppMemory(false);
+    QVERIFY(!apps->active());
+    model->setShowAppMemory(true);
+    QVERIFY(apps->active());
+    QTRY_VERIFY(apps->loaded());
+
+    model->stopSampling();
+    QVERIFY(!apps->active());
+    QVERIFY(!apps->loaded());
+    // Settings changed while closed start nothing.
+    const int samples = m_appSamples;
+    model->setShowAppMemory(true);
+    model->setCollapsed("network", true);
+    QVERIFY(!apps->active());
+    QCOMPARE(m_appSamples.load(), samples);
 }
 
 void PanelModelTest::loginItemRegisters() {

@@ -37,6 +37,7 @@ private slots:
     void coreColumns_data();
     void coreColumns();
     void memoryLegendStacks();
+    void appMemoryListFollowsTheSetting();
     void pinButton();
     void resizeStrips_data();
     void resizeStrips();
@@ -341,6 +342,17 @@ void PanelViewsTest::coreColumns() {
     cores.values[4] = 0.9;
     stats.cores.assign(cores);
     QCOMPARE(items(view.get(), "coreColumn"), columns);
+}
+
+void PanelViewsTest::appMemoryListFollowsTheSetting() {
+    auto view = panel({280, 800});
+    QVERIFY(view);
+    QQuickItem* system = item(view.get(), "section-system");
+    QVERIFY(visibleItems(system, "appMemoryReading").isEmpty());
+    m_model->setShowAppMemory(true);
+    QCOMPARE(visibleItems(system, "appMemoryReading").size(), 1);
+    m_model->setShowAppMemory(false);
+    QVERIFY(visibleItems(system, "appMemoryReading").isEmpty());
 }
 
 void PanelViewsTest::memoryLegendStacks() {

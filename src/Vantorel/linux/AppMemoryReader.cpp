@@ -1,5 +1,6 @@
 #include "AppMemoryReader.h"
 
+#include "KernelText.h"
 #include "ProcessText.h"
 
 #include <QDir>
@@ -92,6 +93,12 @@ QList<AppMemoryRow> AppMemoryReader::sample(int limit) {
         rows.append({std::move(entry), icon});
     }
     return rows;
+}
+
+std::optional<quint64> AppMemoryReader::physicalMemory() {
+    const std::optional<QByteArray> meminfo =
+        KernelFiles::read(m_setup.roots.proc + QStringLiteral("/meminfo"));
+    return meminfo ? KernelText::physicalMemory(*meminfo) : std::nullopt;
 }
 
 QList<AppMemoryReader::FolderStamp> AppMemoryReader::folderStamps() const {

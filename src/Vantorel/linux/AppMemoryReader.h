@@ -38,6 +38,7 @@ public:
     explicit AppMemoryReader(AppMemoryReaderSetup setup = {});
 
     QList<AppMemoryRow> sample(int limit) override;
+    std::optional<quint64> physicalMemory() override;
 
 private:
     // A folder's modification time, or none while it does not exist.

@@ -1,5 +1,6 @@
 #include "DesktopPlatform.h"
 
+#include "AppMemoryReader.h"
 #include "EventLoopClock.h"
 #include "LogindSleep.h"
 #include "ScreenDisplays.h"
@@ -42,5 +43,5 @@ QString DesktopPlatform::nowPlayingAdapter() {
 ModuleSources DesktopPlatform::moduleSources() {
     return ModuleSources{[] { return std::make_unique<StatsReader>(); },
                          std::make_unique<StorageReader>(), std::make_unique<VolumeEvents>(),
-                         nowPlayingAdapter()};
+                         std::make_unique<AppMemoryReader>(), nowPlayingAdapter()};
 }

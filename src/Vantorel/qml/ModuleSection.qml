@@ -93,6 +93,7 @@ Column {
                 width: parent.width
                 stats: section.model.systemStats
                 showCores: section.model.showPerCore
+                appMemory: section.model.showAppMemory ? section.model.appMemory : null
                 colors: section.colors
             }
         }

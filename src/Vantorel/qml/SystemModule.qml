@@ -1,12 +1,14 @@
 import QtQuick
 import Vantorel
 
-// CPU, GPU, memory and memory pressure. Colours: c0 user/app, c1 system/compressed, c2 wired.
+// CPU, GPU, memory and memory pressure, and under memory the heaviest applications when given
+// their model. Colours: c0 user/app, c1 system/compressed, c2 wired.
 Column {
     id: module
 
     required property SystemStats stats
     property bool showCores: false
+    property AppMemoryModel appMemory: null
     property var colors: []
 
     spacing: 18
@@ -116,6 +118,24 @@ Column {
                 value: module.stats.compressed
                 color: module.colors[1]
             }
+        }
+        Loader {
+            objectName: "appMemory"
+            width: parent.width
+            active: module.appMemory !== null
+            visible: active
+            // qmllint disable unqualified
+            sourceComponent: Item {
+                implicitHeight: apps.implicitHeight + 6
+                AppMemoryList {
+                    id: apps
+                    y: 6
+                    width: parent.width
+                    model: module.appMemory
+                    color: module.colors[0]
+                }
+            }
+            // qmllint enable unqualified
         }
     }
 

@@ -1,5 +1,6 @@
 #include "PrintStats.h"
 
+#include "AppMemoryModel.h"
 #include "DesktopPlatform.h"
 #include "EventLoopClock.h"
 #include "LiveStats.h"
@@ -76,6 +77,14 @@ QJsonObject storageJson(const StoragePresentation& storage) {
     };
 }
 
+QJsonArray appsJson(const QList<AppMemoryRow>& rows) {
+    QJsonArray apps;
+    for (const AppMemoryRow& row : rows)
+        apps.append(QJsonObject{
+            {"id", row.entry.id}, {"name", row.entry.name}, {"bytes", double(row.entry.bytes)}});
+    return apps;
+}
+
 int printStats(const QStringList& arguments) {
     std::optional<quint64> count;
     if (!ModeArguments::count(arguments, QStringLiteral("--print-stats"), count)) {
@@ -88,6 +97,7 @@ int printStats(const QStringList& arguments) {
     QEventLoop loop;
     quint64 printed = 0;
     LiveStats* live = nullptr;
+    AppMemoryModel* apps = nullptr;
     EventLoopClock clock;
     // Each batch of the publication is one tick, exactly what the panel's cells would show.
     FramePublication publication(clock, [&](const QList<FramePublication::Update>& updates) {
@@ -95,15 +105,23 @@ int printStats(const QStringList& arguments) {
             update();
         QJsonObject shown = statsJson(live->displayed());
         shown.insert("storage", storageJson(live->storage()->displayed()));
+        shown.insert("apps", appsJson(apps->entries.value().rows));
         ModeArguments::printLine(QJsonDocument(shown).toJson(QJsonDocument::Compact));
         if (count && ++printed >= *count) {
             live->stop(false);
             loop.quit();
         }
     });
-    LiveStats stats(&publication, DesktopPlatform::moduleSources(), clock);
+    ModuleSources sources = DesktopPlatform::moduleSources();
+    AppMemoryModel appMemory(std::move(sources.appMemory), clock);
+    apps = &appMemory;
+    LiveStats stats(&publication, std::move(sources), clock);
     live = &stats;
-    stats.start();
+    // The ticks start once the first list of applications is in, so every line carries one.
+    QObject::connect(
+        &appMemory, &AppMemoryModel::loadedChanged, &stats, [&] { stats.start(); },
+        Qt::SingleShotConnection);
+    appMemory.configure(true);
     loop.exec();
     return 0;
 }

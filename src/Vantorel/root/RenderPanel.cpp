@@ -145,6 +145,16 @@ int renderPanel(const QStringList& arguments) {
     ticking.exec();
     if (ticks < 2)
         return fail(QStringLiteral("no sampling ticks arrived"));
+    // A shown list of applications is drawn with its first sample, not as "Reading…".
+    AppMemoryModel* apps = model.appMemory();
+    if (apps->active() && !apps->loaded()) {
+        QEventLoop loading;
+        QObject::connect(apps, &AppMemoryModel::loadedChanged, &loading, &QEventLoop::quit);
+        QTimer::singleShot(15000, &loading, &QEventLoop::quit);
+        loading.exec();
+        if (!apps->loaded())
+            return fail(QStringLiteral("no list of applications arrived"));
+    }
     // Let the publication window close and the content fade in.
     QEventLoop settling;
     QTimer::singleShot(400, &settling, &QEventLoop::quit);

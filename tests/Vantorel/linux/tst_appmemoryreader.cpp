@@ -143,6 +143,13 @@ private slots:
         QCOMPARE(AppMemoryReader(setup).sample(anyNumber), QList<AppMemoryRow>());
     }
 
+    void physicalMemory() {
+        AppMemoryReaderSetup setup = fixtureSetup(fixtureHome, QLocale::c());
+        QCOMPARE(AppMemoryReader(setup).physicalMemory(), std::optional<quint64>(16000000 * KiB));
+        setup.roots.proc = fixtures + QStringLiteral("/no-such-proc");
+        QCOMPARE(AppMemoryReader(setup).physicalMemory(), std::optional<quint64>());
+    }
+
     // The entries are read again when a folder's contents change, and only then.
     void entriesFollowTheFolders() {
         QTemporaryDir home;

@@ -8,11 +8,14 @@
 #include <QNetworkInterface>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -80,9 +83,21 @@ void checkThisMachine(const QByteArray& output, bool ownProbe) {
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(line, &error);
         QVERIFY2(document.isObject(), qPrintable(error.errorString()));
-        QCOMPARE(sorted(document.object().keys()), sorted(fieldNames + QStringList{"storage"}));
+        QCOMPARE(sorted(document.object().keys()),
+                 sorted(fieldNames + QStringList{"storage", "apps"}));
         QCOMPARE(sorted(document.object()["storage"].toObject().keys()), sorted(storageNames));
         ticks.append(document.object());
+    }
+    // Every tick lists at most five applications, heaviest first.
+    for (const QJsonObject& tick : ticks) {
+        const QJsonArray apps = tick["apps"].toArray();
+        QVERIFY(apps.size() <= 5);
+        double previous = std::numeric_limits<double>::max();
+        for (const QJsonValue& app : apps) {
+            QCOMPARE(sorted(app.toObject().keys()), (QStringList{"bytes", "id", "name"}));
+            QVERIFY(app["bytes"].toDouble() > 0 && app["bytes"].toDouble() <= previous);
+            previous = app["bytes"].toDouble();
+        }
     }
     // Disk rates from the second tick on; "/" first among the volumes.
     const QJsonObject firstStorage = ticks[0]["storage"].toObject();
@@ -196,6 +211,19 @@ private slots:
         QCOMPARE(json["progress"].toDouble(), 0.6);
     }
 
+    void fieldsOfApps() {
+        const QString files = "/usr/share/applications/org.gnome.Nautilus.desktop";
+        const QList<AppMemoryRow> rows{
+            {AppMemoryEntry{files, "Files", files, 300 << 20}, "org.gnome.Nautilus"},
+            {AppMemoryEntry{"web-pages", "Web pages", std::nullopt, 100 << 20}, ""}};
+        QCOMPARE(
+            appsJson(rows),
+            (QJsonArray{
+                QJsonObject{{"id", files}, {"name", "Files"}, {"bytes", 300 << 20}},
+                QJsonObject{{"id", "web-pages"}, {"name", "Web pages"}, {"bytes", 100 << 20}}}));
+        QCOMPARE(appsJson({}), QJsonArray());
+    }
+
     // The function itself, with standard output caught in a file.
     void threeTicksInProcess() {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -213,14 +241,34 @@ private slots:
         checkThisMachine(output.readAll(), false);
     }
 
-    // The program as a user runs it; it must leave no lock and no settings behind.
+    // The program as a user runs it; it must leave no lock and no settings behind. Its only
+    // application is a program started here, found by the desktop entry written for it.
     void threeTicksFromTheProgram() {
         QTemporaryDir home;
+        QTemporaryDir data;
+        const QString sleeper = data.filePath("vantorel-sleeper");
+        const QString entry = data.filePath("applications/vantorel-sleeper.desktop");
+        QVERIFY(QFile::copy(QStandardPaths::findExecutable("sleep"), sleeper));
+        QVERIFY(QDir().mkpath(data.filePath("applications")));
+        QFile entryFile(entry);
+        QVERIFY(entryFile.open(QIODevice::WriteOnly));
+        entryFile.write("[Desktop Entry]\nType=Application\nName=Sleeper\nExec=" +
+                        QFile::encodeName(sleeper) + " 60\n");
+        entryFile.close();
+        QProcess child;
+        child.start(sleeper, {"60"});
+        QVERIFY(child.waitForStarted());
+        const auto stopChild = qScopeGuard([&] {
+            child.kill();
+            child.waitForFinished();
+        });
+
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", home.path());
         environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
         environment.insert("XDG_DATA_HOME", home.filePath("data"));
+        environment.insert("XDG_DATA_DIRS", data.path());
         environment.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
         environment.insert("LC_ALL", "C.UTF-8");
         program.setProcessEnvironment(environment);
@@ -229,7 +277,14 @@ private slots:
         QVERIFY(program.waitForFinished(15000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-        checkThisMachine(program.readAllStandardOutput(), true);
+        const QByteArray output = program.readAllStandardOutput();
+        checkThisMachine(output, true);
+        const QJsonArray apps =
+            QJsonDocument::fromJson(output.split('\n').value(0)).object()["apps"].toArray();
+        QCOMPARE(apps.size(), 1);
+        QCOMPARE(apps[0]["id"].toString(), entry);
+        QCOMPARE(apps[0]["name"].toString(), "Sleeper");
+        QVERIFY(apps[0]["bytes"].toDouble() > 0);
         QCOMPARE(
             QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList());

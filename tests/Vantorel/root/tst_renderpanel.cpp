@@ -1,6 +1,8 @@
 #include "RenderPanel.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -15,6 +17,7 @@ private slots:
     void init();
     void rendersLiveData_data();
     void rendersLiveData();
+    void rendersTheAppList();
     void refusesBadArguments_data();
     void refusesBadArguments();
 
@@ -73,6 +76,22 @@ void RenderPanelTest::rendersLiveData() {
     QCOMPARE(qAlpha(image.pixel(size.width() / 2, size.height() / 2)), 255);
     // The stored settings are only read.
     QVERIFY(!QFile::exists(m_dir->filePath("config/studio.hushwell.vantorel.json")));
+}
+
+// With the list of applications on, the render waits for its first sample.
+void RenderPanelTest::rendersTheAppList() {
+    const QByteArray settings = R"({"showAppMemory": true})";
+    QVERIFY(QDir().mkpath(m_dir->filePath("config")));
+    QFile stored(m_dir->filePath("config/studio.hushwell.vantorel.json"));
+    QVERIFY(stored.open(QIODevice::WriteOnly));
+    stored.write(settings);
+    stored.close();
+    const QString file = m_dir->filePath("panel.png");
+    QString errors;
+    QCOMPARE(render({file, "--width", "300", "--height", "900"}, &errors), 0);
+    QVERIFY2(!QImage(file).isNull(), qPrintable(errors));
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(stored.readAll(), settings);
 }
 
 void RenderPanelTest::refusesBadArguments_data() {
