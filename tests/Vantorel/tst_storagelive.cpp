@@ -11,9 +11,11 @@
 
 #include <QDir>
 #include <QPromise>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <deque>
 #include <sys/mount.h>
 
@@ -161,8 +163,10 @@ private slots:
     void staleCompletionsKeepTheNewJobsBusy();
     void backupIntervalFromTheReader();
     void mountEventsRelist();
+    void mountChurnKeepsTheRates();
     void mountedVolumeIsListed();
     void renameEventsRelist();
+    void renameWatchFollowsLateLabels();
     void liveStatsHooks();
     void panelModelStep();
 };
@@ -315,6 +319,112 @@ void StorageLiveTest::mountEventsRelist() {
     QCOMPARE(model.reader->named("mounts").last(), "mounts 1");
 }
 
+namespace {
+
+bool write(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The storage model over a real reader on a private copy of the fixture tables, with mount
+// events sent by hand; the reader's clock follows the test's.
+struct ReaderModel {
+    QTemporaryDir dir;
+    ManualClock clock;
+    std::atomic<double> uptime{0};
+    QStringList writes;
+    FramePublication publication{clock, [this](const QList<FramePublication::Update>& updates) {
+                                     for (const auto& update : updates)
+                                         update();
+                                     writes.append(stats->write.value());
+                                 }};
+    VolumeEventSource* events = nullptr;
+    std::unique_ptr<StorageStats> stats;
+
+    ReaderModel() {
+        QDir().mkpath(dir.filePath("proc/self"));
+        QDir().mkpath(dir.filePath("sys/block/vda"));
+        write(proc("self/mountinfo"), contents(fixtures + "/proc/self/mountinfo"));
+        StorageReaderSetup setup;
+        setup.roots = {dir.filePath("proc"), dir.filePath("sys"), fixtures + "/dev"};
+        setup.etc = fixtures + "/etc";
+        setup.executable = dir.filePath("probe");
+        write(setup.executable, QStringLiteral("#!/bin/sh\necho >> '%1'\necho 60000000000\n")
+                                    .arg(dir.filePath("probes"))
+                                    .toUtf8());
+        QFile::setPermissions(setup.executable, QFile::ReadOwner | QFile::ExeOwner);
+        setup.space = [](const QString&) { return VolumeSpace{1'000'000'000, 4'000'000'000}; };
+        setup.uptime = [this] { return uptime.load(); };
+        auto owned = std::make_unique<VolumeEventSource>();
+        events = owned.get();
+        stats = std::make_unique<StorageStats>(&publication, std::make_unique<StorageReader>(setup),
+                                               std::move(owned), clock);
+    }
+
+    QString proc(const QString& name) const { return dir.filePath("proc/" + name); }
+    int probes() const { return int(contents(dir.filePath("probes")).count('\n')); }
+
+    // Lets the loop take its next tick on the whole second and waits until it is published.
+    bool tick() {
+        const qint64 second = 1000 - clock.now % 1000;
+        uptime = double(clock.now + second) / 1000;
+        const qsizetype published = writes.size();
+        clock.advance(second);
+        return QTest::qWaitFor([&] {
+            clock.advance(FramePublication::windowMilliseconds);
+            return writes.size() > published;
+        });
+    }
+};
+
+} // namespace
+
+// Mounts that the list never shows (a tmpfs, a container's overlay, a FUSE mount) come and go
+// under steady disk writes: the rates go on, and the startup probe runs on its 30 s cadence only.
+void StorageLiveTest::mountChurnKeepsTheRates() {
+    ReaderModel model;
+    const QByteArray table = contents(model.proc("self/mountinfo"));
+    quint64 written = 0;
+    const auto writeOn = [&] {
+        written += 3'000'000; // sectors a second: 1.5 GB/s
+        write(model.proc("diskstats"),
+              QStringLiteral("254 0 vda 100 0 0 50 80 0 %1 60 0 70 110 0 0 0 0 0 0\n")
+                  .arg(written)
+                  .toLatin1());
+    };
+    writeOn();
+    model.stats->start();
+    QVERIFY(model.tick());
+    for (int tick = 0; tick < 14; ++tick) {
+        write(model.proc("self/mountinfo"),
+              tick % 2 == 0 ? table + "60 28 0:99 / /mnt/scratch rw - tmpfs tmpfs rw,size=1024k\n"
+                            : table);
+        emit model.events->mountsChanged();
+        writeOn();
+        QVERIFY(model.tick());
+    }
+    QCOMPARE(model.writes.first(), "—");
+    QCOMPARE(model.writes.mid(1), QStringList(14, "1.5 GB/s"));
+    QCOMPARE(model.probes(), 1);
+
+    // A volume the list shows does count as a change: it is listed from the next ticks on.
+    write(model.proc("self/mountinfo"),
+          table + "50 28 254:65 / /mnt/usb rw,relatime - exfat /dev/vde1 rw\n");
+    emit model.events->mountsChanged();
+    const auto listsUsb = [&] {
+        const QList<VolumePresentation> volumes = model.stats->volumes.value();
+        return !volumes.isEmpty() && volumes.last().name == "usb";
+    };
+    for (int tick = 0; tick < 3 && !listsUsb(); ++tick)
+        QVERIFY(model.tick());
+    QVERIFY(listsUsb());
+}
+
 // End to end on this machine: a bind mount (listed, unlike a tmpfs) appears in the published
 // volume list at the tick after the mount and leaves it after the unmount.
 void StorageLiveTest::mountedVolumeIsListed() {
@@ -375,6 +485,28 @@ void StorageLiveTest::renameEventsRelist() {
     model.stats->start();
     QVERIFY(ticks(model, 2));
     QCOMPARE(model.reader->count("names"), 1);
+}
+
+// udev makes /dev/disk/by-label with the first labelled device, and drops it with the last; the
+// watch follows it from wherever the folder tree ends.
+void StorageLiveTest::renameWatchFollowsLateLabels() {
+    QTemporaryDir dev;
+    VolumeEvents events(KernelRoots{fixtures + "/proc", fixtures + "/sys", dev.path()});
+    QSignalSpy renamed(&events, &VolumeEventSource::namesChanged);
+    QVERIFY(QDir().mkpath(dev.filePath("disk/by-uuid")));
+    QVERIFY(QDir().mkpath(dev.filePath("disk/by-label")));
+    QVERIFY(QFile::link("../../vdb1", dev.filePath("disk/by-label/Photos")));
+    QTRY_VERIFY(renamed.count() > 0);
+    renamed.clear();
+    QVERIFY(QFile::link("../../vdc1", dev.filePath("disk/by-label/Music")));
+    QTRY_VERIFY(renamed.count() > 0);
+
+    QVERIFY(QDir(dev.filePath("disk/by-label")).removeRecursively());
+    QTRY_VERIFY(renamed.count() > 0);
+    renamed.clear();
+    QVERIFY(QDir().mkpath(dev.filePath("disk/by-label")));
+    QVERIFY(QFile::link("../../vdb1", dev.filePath("disk/by-label/Films")));
+    QTRY_VERIFY(renamed.count() > 0);
 }
 
 // The live sampler starts, stops and resets the storage model with the system statistics.
