@@ -4,6 +4,7 @@
 #include "LiveStats.h"
 #include "ManualClock.h"
 #include "PanelModel.h"
+#include "PrivateMounts.h"
 #include "QuietStats.h"
 #include "StorageLive.h"
 #include "StorageReader.h"
@@ -17,7 +18,6 @@
 
 #include <atomic>
 #include <deque>
-#include <sys/mount.h>
 
 namespace {
 
@@ -38,11 +38,16 @@ public:
     QList<Call> calls;
     StoragePresentation answer;
     bool holdRefreshes = false;
+    bool mountsDiffer = true;
     std::deque<QPromise<bool>> spaces;
     std::deque<QPromise<double>> backups;
 
     QFuture<void> claim(qint64 session) override { return note("claim", session); }
     QFuture<void> release(qint64 session) override { return note("release", session); }
+    QFuture<bool> checkMounts(bool, qint64 session) override {
+        calls.append({"check", session});
+        return QtFuture::makeReadyFuture(mountsDiffer);
+    }
     QFuture<void> mountsChanged(qint64 session) override { return note("mounts", session); }
     QFuture<void> namesChanged(qint64 session) override { return note("names", session); }
     QFuture<bool> refreshSpaces(bool networkVolumes, qint64 session) override {
@@ -164,7 +169,6 @@ private slots:
     void backupIntervalFromTheReader();
     void mountEventsRelist();
     void mountChurnKeepsTheRates();
-    void mountedVolumeIsListed();
     void renameEventsRelist();
     void renameWatchFollowsLateLabels();
     void liveStatsHooks();
@@ -299,23 +303,32 @@ void StorageLiveTest::backupIntervalFromTheReader() {
     QCOMPARE(model.reader->count("backup"), 2);
 }
 
-// A tmpfs mounted and unmounted for real: the kernel's mount table event makes the next tick
-// run the mounts-changed step and a space refresh.
+// A tmpfs mounted and unmounted for real: the kernel's mount table event makes the loop ask its
+// reader whether the volumes changed; only a change makes the next tick run the mounts-changed
+// step and a space refresh.
 void StorageLiveTest::mountEventsRelist() {
+    if (!privateMounts())
+        QSKIP("no permission to make a mount namespace");
     QTemporaryDir dir;
     Model model(KernelRoots{});
     model.stats->start();
     QVERIFY(ticks(model, 1));
     QCOMPARE(model.reader->count("mounts"), 1);
     QCOMPARE(model.reader->count("space"), 1);
-    if (::mount("vantorel-test", dir.path().toLocal8Bit().constData(), "tmpfs", 0, "size=1m") != 0)
-        QSKIP("mounting a tmpfs is not permitted here");
+    model.reader->mountsDiffer = false;
+    QVERIFY(::mount("vantorel-test", QFile::encodeName(dir.path()), "tmpfs", 0, "size=1m") == 0);
+    const auto checks = eachSecond(model.clock, [&] { return model.reader->count("check"); });
+    QTRY_COMPARE_WITH_TIMEOUT(checks(), 1, 3000);
+    QVERIFY(ticks(model, 2));
+    QCOMPARE(model.reader->count("mounts"), 1);
+    QCOMPARE(model.reader->count("space"), 1);
+
+    model.reader->mountsDiffer = true;
+    QVERIFY(::umount(QFile::encodeName(dir.path())) == 0);
     const auto mounts = eachSecond(model.clock, [&] { return model.reader->count("mounts"); });
     QTRY_COMPARE_WITH_TIMEOUT(mounts(), 2, 3000);
+    QCOMPARE(model.reader->count("check"), 2);
     QCOMPARE(model.reader->count("space"), 2);
-    QVERIFY(::umount(dir.path().toLocal8Bit().constData()) == 0);
-    QTRY_COMPARE_WITH_TIMEOUT(mounts(), 3, 3000);
-    QCOMPARE(model.reader->count("space"), 3);
     QCOMPARE(model.reader->named("mounts").last(), "mounts 1");
 }
 
@@ -423,43 +436,6 @@ void StorageLiveTest::mountChurnKeepsTheRates() {
     for (int tick = 0; tick < 3 && !listsUsb(); ++tick)
         QVERIFY(model.tick());
     QVERIFY(listsUsb());
-}
-
-// End to end on this machine: a bind mount (listed, unlike a tmpfs) appears in the published
-// volume list at the tick after the mount and leaves it after the unmount.
-void StorageLiveTest::mountedVolumeIsListed() {
-    QTemporaryDir dir;
-    const QString target = dir.filePath("vantorel-bind");
-    QVERIFY(QDir().mkpath(target));
-    ManualClock clock;
-    FramePublication publication(clock, [](const QList<FramePublication::Update>& updates) {
-        for (const auto& update : updates)
-            update();
-    });
-    StorageReaderSetup setup;
-    setup.executable = dir.filePath("no-probe");
-    StorageStats stats(&publication, std::make_unique<StorageReader>(setup),
-                       std::make_unique<VolumeEvents>(), clock);
-    const auto listed = [&] {
-        for (const VolumePresentation& volume : stats.volumes.value()) {
-            if (volume.id == target)
-                return true;
-        }
-        return false;
-    };
-    stats.start();
-    QTRY_VERIFY(eachSecond(clock, [&] { return !stats.volumes.value().isEmpty(); })());
-    QCOMPARE(stats.volumes.value().first().capacity, "Unavailable");
-    QVERIFY(!listed());
-    if (::mount(dir.path().toLocal8Bit().constData(), target.toLocal8Bit().constData(), nullptr,
-                MS_BIND, nullptr) != 0)
-        QSKIP("bind mounts are not permitted here");
-    QTRY_VERIFY_WITH_TIMEOUT(eachSecond(clock, listed)(), 3000);
-    QCOMPARE(stats.volumes.value().last().name, "vantorel-bind");
-    QVERIFY(::umount(target.toLocal8Bit().constData()) == 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!eachSecond(clock, listed)(), 3000);
-    // The rates never show a number formed across the change.
-    QVERIFY(stats.read.value() == "0 KB/s" || stats.read.value().endsWith("/s"));
 }
 
 // udev rewrites the label links when a volume is renamed; the next tick lists names again.
@@ -580,5 +556,10 @@ void StorageLiveTest::panelModelStep() {
     QCOMPARE(storage->displayed(), shown);
 }
 
-QTEST_GUILESS_MAIN(StorageLiveTest)
+int main(int argc, char* argv[]) {
+    privateMounts();
+    QCoreApplication application(argc, argv);
+    StorageLiveTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_storagelive.moc"

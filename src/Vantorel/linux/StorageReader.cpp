@@ -91,6 +91,15 @@ QFuture<void> StorageReader::release(qint64 session) {
     });
 }
 
+QFuture<bool> StorageReader::checkMounts(bool networkVolumes, qint64 session) {
+    return SerialExecutor::run(&m_executor, [this, networkVolumes, session] {
+        if (!current(session) || m_dirty || m_lastNetworkVolumes != networkVolumes ||
+            listVolumes(networkVolumes) != m_mounted)
+            return true;
+        return m_disks.resolved && wholeDisks() != m_disks.handle;
+    });
+}
+
 QFuture<void> StorageReader::mountsChanged(qint64 session) {
     return SerialExecutor::run(&m_executor, [this, session] {
         if (!current(session))
@@ -126,8 +135,12 @@ QFuture<bool> StorageReader::refreshSpaces(bool networkVolumes, qint64 session) 
             m_mounted = listVolumes(networkVolumes);
             m_dirty = false;
         }
+        const bool probe = QFileInfo::exists(m_setup.executable);
+        // Without the probe there is no answer to wait for.
+        if (!probe)
+            m_startupFree.emplace(std::nullopt);
         m_volumes = spaces();
-        if (!QFileInfo::exists(m_setup.executable)) {
+        if (!probe) {
             StatsSignpost::end("VolumeSpace", interval);
             m_spaceBusy = false;
             return settle(*promise, true);
@@ -144,7 +157,7 @@ void StorageReader::finishSpaces(qint64 session, quint64 interval, const Output&
                                  const std::shared_ptr<QPromise<bool>>& promise) {
     const bool valid = current(session);
     if (valid) {
-        m_startupFree = startupFree(output);
+        m_startupFree.emplace(startupFree(output));
         m_volumes = spaces();
     }
     StatsSignpost::end("VolumeSpace", interval);
@@ -200,7 +213,6 @@ void StorageReader::clearReadings() {
     m_volumes.clear();
     m_destinations.reset();
     m_previous.reset();
-    m_startupFree.reset();
     m_hasDiskSample = false;
     m_backup = TimeMachineReading(TimeMachineReading::State::unavailable);
     m_peak.reset();
@@ -284,9 +296,10 @@ QList<VolumePresentation> StorageReader::spaces() const {
             mounted.contains(volume.path) ? m_setup.space(volume.path) : std::nullopt;
         const std::optional<qint64> total =
             space ? std::optional<qint64>(space->total) : std::nullopt;
+        const std::optional<qint64> measured =
+            space ? std::optional<qint64>(space->free) : std::nullopt;
         const std::optional<qint64> free =
-            volume.candidate.startup ? m_startupFree
-                                     : (space ? std::optional<qint64>(space->free) : std::nullopt);
+            volume.candidate.startup ? m_startupFree.value_or(measured) : measured;
         rows.append({volume.candidate.id, volume.candidate.name, free, total});
     }
     return StoragePresentation::volumeRows(rows);

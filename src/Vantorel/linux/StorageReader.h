@@ -55,6 +55,7 @@ public:
 
     QFuture<void> claim(qint64 session) override;
     QFuture<void> release(qint64 session) override;
+    QFuture<bool> checkMounts(bool networkVolumes, qint64 session) override;
     QFuture<void> mountsChanged(qint64 session) override;
     QFuture<void> namesChanged(qint64 session) override;
     QFuture<bool> refreshSpaces(bool networkVolumes, qint64 session) override;
@@ -95,7 +96,9 @@ private:
     bool m_spaceBusy = false;
     bool m_dirty = true;
     double m_nextDestination = -std::numeric_limits<double>::infinity();
-    std::optional<qint64> m_startupFree;
+    // The probe's last answer, kept across sessions so a new one starts with it; until the first
+    // answer, statvfs's free space of the startup volume (what the probe measures) stands in.
+    std::optional<std::optional<qint64>> m_startupFree;
     QList<VolumePresentation> m_volumes;
     QList<ListedVolume> m_mounted;
     std::optional<QByteArray> m_destinations;

@@ -1,3 +1,4 @@
+#include "PrivateMounts.h"
 #include "StorageReader.h"
 
 #include <QDir>
@@ -133,6 +134,7 @@ private slots:
     void backupBusy();
     void backupToolMissing();
     void machineStartupVolume();
+    void bindMountIsNotListed();
 };
 
 void StorageReaderTest::volumeList_data() {
@@ -209,8 +211,9 @@ void StorageReaderTest::startupProbe() {
     QCOMPARE(root.used, used);
 }
 
-// The reader goes on sampling while the probe runs; the startup volume shows "Unavailable"
-// until the probe has answered.
+// The reader goes on sampling while the probe runs. The startup volume never shows a gap for it:
+// until the probe's first answer statvfs's free space stands in (what the probe measures on
+// Linux), and a new session starts with the last answer while its own probe runs.
 void StorageReaderTest::sampleWhileProbing() {
     Harness harness;
     const QString gate = harness.dir.filePath("gate");
@@ -223,7 +226,7 @@ void StorageReaderTest::sampleWhileProbing() {
     QFuture<bool> refresh = reader.refreshSpaces(false, 1);
     QList<VolumePresentation> volumes;
     QTRY_VERIFY((volumes = await(reader.sample(1))->volumes).size() == 3);
-    QCOMPARE(volumes[0].capacity, "Unavailable");
+    QCOMPARE(volumes[0].capacity, "1 GB free of 250 GB");
     QCOMPARE(volumes[1].capacity, "1,500 GB free of 2,000 GB");
     // A second refresh while the first is still out does nothing.
     QVERIFY(!await(reader.refreshSpaces(false, 1)));
@@ -231,6 +234,14 @@ void StorageReaderTest::sampleWhileProbing() {
     write(gate, "");
     QVERIFY(await(refresh));
     QCOMPARE(await(reader.sample(1))->volumes[0].capacity, "60 GB free of 250 GB");
+
+    QVERIFY(QFile::remove(gate));
+    await(reader.claim(2));
+    refresh = reader.refreshSpaces(false, 2);
+    QCOMPARE(await(reader.sample(2))->volumes[0].capacity, "60 GB free of 250 GB");
+    QVERIFY(!refresh.isFinished());
+    write(gate, "");
+    QVERIFY(await(refresh));
 }
 
 void StorageReaderTest::diskRates() {
@@ -474,5 +485,46 @@ void StorageReaderTest::machineStartupVolume() {
     QCOMPARE(volumes[0].capacity, StorageFormat::capacity(root->free, root->total));
 }
 
-QTEST_GUILESS_MAIN(StorageReaderTest)
+// Without /dev/disk links (as in containers and some VMs) the volumes are told apart by device
+// numbers: a bind mount of a folder, or of a single file, of a listed volume is that volume again.
+void StorageReaderTest::bindMountIsNotListed() {
+    if (!privateMounts())
+        QSKIP("no permission to make a mount namespace");
+    Harness harness;
+    StorageReaderSetup setup;
+    setup.executable = harness.dir.filePath("no-probe");
+    StorageReader reader(setup);
+    await(reader.claim(1));
+    QVERIFY(await(reader.refreshSpaces(false, 1)));
+    const QList<VolumePresentation> before = await(reader.sample(1))->volumes;
+    QVERIFY(!before.isEmpty());
+
+    const QString folder = harness.dir.filePath("folder");
+    const QString file = harness.dir.filePath("file");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(write(file, "x"));
+    const QString folderMount = harness.dir.filePath("vantorel-bind");
+    const QString fileMount = harness.dir.filePath("vantorel-file");
+    QVERIFY(QDir().mkpath(folderMount));
+    QVERIFY(write(fileMount, ""));
+    QVERIFY(::mount(QFile::encodeName(folder), QFile::encodeName(folderMount), nullptr, MS_BIND,
+                    nullptr) == 0);
+    QVERIFY(::mount(QFile::encodeName(file), QFile::encodeName(fileMount), nullptr, MS_BIND,
+                    nullptr) == 0);
+    QVERIFY(contents("/proc/self/mountinfo").contains("vantorel-file"));
+
+    QVERIFY(!await(reader.checkMounts(false, 1)));
+    await(reader.mountsChanged(1));
+    QVERIFY(await(reader.refreshSpaces(false, 1)));
+    QCOMPARE(await(reader.sample(1))->volumes, before);
+    QVERIFY(::umount(QFile::encodeName(fileMount)) == 0);
+    QVERIFY(::umount(QFile::encodeName(folderMount)) == 0);
+}
+
+int main(int argc, char* argv[]) {
+    privateMounts();
+    QCoreApplication application(argc, argv);
+    StorageReaderTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_storagereader.moc"
