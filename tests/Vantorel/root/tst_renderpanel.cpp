@@ -1,6 +1,7 @@
 #include "RenderPanel.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -15,6 +16,8 @@ private slots:
     void init();
     void rendersLiveData_data();
     void rendersLiveData();
+    void rendersWithoutSystemAndNetwork_data();
+    void rendersWithoutSystemAndNetwork();
     void refusesBadArguments_data();
     void refusesBadArguments();
 
@@ -73,6 +76,30 @@ void RenderPanelTest::rendersLiveData() {
     QCOMPARE(qAlpha(image.pixel(size.width() / 2, size.height() / 2)), 255);
     // The stored settings are only read.
     QVERIFY(!QFile::exists(m_dir->filePath("config/studio.hushwell.vantorel.json")));
+}
+
+void RenderPanelTest::rendersWithoutSystemAndNetwork_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::newRow("only Storage shown")
+        << QByteArray(R"({"hiddenModules": ["nowPlaying", "weather", "system", "network"]})");
+    QTest::newRow("System and Network collapsed")
+        << QByteArray(R"({"collapsedModules": ["system", "network"]})");
+    QTest::newRow("nothing sampled") << QByteArray(
+        R"({"hiddenModules": ["system", "network"], "collapsedModules": ["storage"]})");
+}
+
+// The renderer waits for what the shown modules need, whichever they are.
+void RenderPanelTest::rendersWithoutSystemAndNetwork() {
+    QFETCH(QByteArray, settings);
+    QVERIFY(QDir().mkpath(m_dir->filePath("config")));
+    QFile stored(m_dir->filePath("config/studio.hushwell.vantorel.json"));
+    QVERIFY(stored.open(QIODevice::WriteOnly));
+    QVERIFY(stored.write(settings) == settings.size());
+    stored.close();
+    const QString file = m_dir->filePath("panel.png");
+    QString errors;
+    QCOMPARE(render({file, "--width", "300", "--height", "640"}, &errors), 0);
+    QVERIFY2(!QImage(file).isNull(), qPrintable(errors));
 }
 
 void RenderPanelTest::refusesBadArguments_data() {
