@@ -1,8 +1,9 @@
 #include "PrintStats.h"
 
+#include "DefaultsFile.h"
 #include "DesktopPlatform.h"
 #include "EventLoopClock.h"
-#include "LiveStats.h"
+#include "PanelModel.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -92,6 +93,10 @@ QJsonObject storageJson(const StoragePresentation& storage) {
 }
 
 int printStats(const QStringList& arguments) {
+    return printStats(arguments, DesktopPlatform::moduleSources(), DefaultsFile::standard());
+}
+
+int printStats(const QStringList& arguments, ModuleSources sources, const UserDefaults& defaults) {
     std::optional<quint64> count;
     if (!parse(arguments, count)) {
         std::fputs("usage: vantorel --print-stats [--count N]\n", stderr);
@@ -122,8 +127,9 @@ int printStats(const QStringList& arguments) {
             loop.quit();
         }
     });
-    LiveStats stats(&publication, DesktopPlatform::moduleSources(), clock);
+    LiveStats stats(&publication, std::move(sources), clock);
     live = &stats;
+    stats.storage()->configure(true, PanelModel::showsNetworkVolumes(defaults));
     stats.start();
     loop.exec();
     return 0;
