@@ -138,10 +138,12 @@ BackupReading BackupReadings::backInTime(bool running, QByteArrayView progress) 
 }
 
 std::optional<qint64> BackupReadings::lockOwner(QByteArrayView lock) {
-    const QByteArray text = lock.toByteArray();
-    const qsizetype end = text.indexOf(';');
+    const QByteArray text = lock.toByteArray().trimmed();
+    qsizetype digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
     bool ok = false;
-    const qint64 pid = (end < 0 ? text : text.first(end)).trimmed().toLongLong(&ok);
+    const qint64 pid = text.first(digits).toLongLong(&ok);
     return ok && pid > 0 ? std::optional<qint64>(pid) : std::nullopt;
 }
 

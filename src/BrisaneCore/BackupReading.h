@@ -45,7 +45,8 @@ std::optional<BackupReading> dejaDup(QByteArrayView settings, bool busNameOwned)
 // while `running`.
 BackupReading backInTime(bool running, QByteArrayView progress);
 
-// The process id a lock file begins with ("1234", "1234;ondemand"); none when there is none.
+// The process id a lock file begins with ("1234", "1234;ondemand", "1234\n…"); none when there is
+// none.
 std::optional<qint64> lockOwner(QByteArrayView lock);
 
 } // namespace BackupReadings

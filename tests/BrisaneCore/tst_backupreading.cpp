@@ -148,6 +148,8 @@ private slots:
         QTest::newRow("pid and mode")
             << QByteArray("4242;ondemand\n") << std::optional<qint64>(4242);
         QTest::newRow("pid only") << QByteArray("4242\n") << std::optional<qint64>(4242);
+        QTest::newRow("pid and more lines")
+            << QByteArray("4242\npython3\n") << std::optional<qint64>(4242);
         QTest::newRow("empty") << QByteArray() << std::optional<qint64>();
         QTest::newRow("not a number") << QByteArray("x;y") << std::optional<qint64>();
         QTest::newRow("zero") << QByteArray("0;") << std::optional<qint64>();

@@ -4,13 +4,16 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(BackupReading)
 
 namespace {
 
 const QString fixtures = QStringLiteral(VANTOREL_FIXTURES "/storage");
-const QString plists = QStringLiteral(VANTOREL_FIXTURES "/tmutil");
+constexpr qint64 now = 1'797'325'200;
 
 const QString rootId = QStringLiteral("3f1c9a52-7d4e-4b0a-9e21-5c8d7f6a1b30");
 const QString dataId = QStringLiteral("8b2e4d61-1a3c-4f5e-b7d9-0c2a4e6f8a91");
@@ -54,17 +57,43 @@ QByteArray diskRow(int major, int minor, const char* name, quint64 read, quint64
         .toLatin1();
 }
 
-// A reader over the fixture tree with a fake clock, statvfs, probe and backup tool.
+// A backup source that answers with a set reading and counts its reads; a gated one waits
+// until the test opens the gate.
+class FakeBackups : public BackupSource {
+public:
+    BackupReading answer;
+    bool gated = false;
+    QSemaphore gate;
+    std::atomic<int> reads = 0;
+
+    BackupReading read() override {
+        ++reads;
+        if (gated)
+            gate.acquire();
+        return answer;
+    }
+};
+
+BackupReading dejaDup() {
+    BackupReading reading(BackupReading::State::idle, "Déjà Dup");
+    reading.destination = "Local folder";
+    reading.lastBackup = now - 2 * 3600;
+    return reading;
+}
+
+// A reader over the fixture tree with a fake clock, statvfs, probe and backup source.
 struct Harness {
     QTemporaryDir dir;
     double clock = 1000;
     StorageReaderSetup setup;
+    std::shared_ptr<FakeBackups> backups = std::make_shared<FakeBackups>();
 
     Harness() {
         setup.roots = {fixtures + "/proc", fixtures + "/sys", fixtures + "/dev"};
         setup.etc = fixtures + "/etc";
         setup.executable = script("probe", "echo 60000000000");
-        setup.backupTool = dir.filePath("no-such-tool");
+        setup.backups = backups;
+        setup.wallClock = [] { return now; };
         setup.space = [](const QString& path) -> std::optional<VolumeSpace> {
             if (!sizes.contains(path))
                 return std::nullopt;
@@ -88,24 +117,6 @@ struct Harness {
         write(proc + "/diskstats", contents(fixtures + "/proc/diskstats"));
         setup.roots.proc = proc;
         return proc;
-    }
-
-    // A backup tool that logs each run and answers with the named fixture files.
-    void backupTool(const QString& status, const QString& destinations,
-                    const QByteArray& statusDelay = "") {
-        setup.backupTool =
-            script("tmutil", QStringLiteral("echo \"$1\" >> '%1'\n"
-                                            "case \"$1\" in\n"
-                                            "destinationinfo) cat '%2' ;;\n"
-                                            "status) %3 cat '%4' ;;\n"
-                                            "esac")
-                                 .arg(dir.filePath("runs"), plists + "/" + destinations,
-                                      QString::fromLatin1(statusDelay), plists + "/" + status)
-                                 .toUtf8());
-    }
-
-    QStringList runs() const {
-        return QString::fromLatin1(contents(dir.filePath("runs"))).split('\n', Qt::SkipEmptyParts);
     }
 };
 
@@ -132,7 +143,6 @@ private slots:
     void backupIdleAndNotSetUp_data();
     void backupIdleAndNotSetUp();
     void backupBusy();
-    void backupToolMissing();
     void machineStartupVolume();
     void bindMountIsNotListed();
 };
@@ -367,13 +377,13 @@ void StorageReaderTest::unpluggedDiskIsLookedUpAgain() {
 // Calls of a session the reader no longer serves do nothing and answer empty.
 void StorageReaderTest::staleSessions() {
     Harness harness;
-    harness.backupTool("status-idle.plist", "destinations-two.plist");
+    harness.backups->answer = dejaDup();
     StorageReader reader(harness.setup);
     QVERIFY(!await(reader.sample(1)));
     await(reader.claim(1));
     QVERIFY(await(reader.refreshSpaces(false, 1)));
     QCOMPARE(await(reader.refreshBackup(1)), 60.0);
-    QCOMPARE(await(reader.sample(1))->backup, "Idle");
+    QCOMPARE(await(reader.sample(1))->backup, "Last backup 2 h ago");
 
     await(reader.claim(2));
     QVERIFY(!await(reader.sample(1)));
@@ -381,13 +391,14 @@ void StorageReaderTest::staleSessions() {
     QCOMPARE(await(reader.refreshBackup(1)), 60.0);
     await(reader.mountsChanged(1));
     await(reader.release(1));
-    // The new session starts from nothing, and an old release leaves it alone.
+    // The new session starts afresh but for the backup state, which stays until the next read
+    // (the block would vanish and come back at every open); an old release leaves it alone.
     const std::optional<StoragePresentation> fresh = await(reader.sample(2));
     QVERIFY(fresh);
     QCOMPARE(fresh->volumes, QList<VolumePresentation>());
     QCOMPARE(fresh->read, "—");
-    QCOMPARE(fresh->backup, "Unavailable");
-    QCOMPARE(harness.runs(), (QStringList{"destinationinfo", "status"}));
+    QCOMPARE(fresh->backup, "Last backup 2 h ago");
+    QCOMPARE(harness.backups->reads, 1);
 
     await(reader.release(2));
     QVERIFY(!await(reader.sample(2)));
@@ -395,7 +406,11 @@ void StorageReaderTest::staleSessions() {
 
 void StorageReaderTest::backupRunning() {
     Harness harness;
-    harness.backupTool("status-copying.plist", "destinations-two.plist");
+    BackupReading running(BackupReading::State::running, "borgmatic");
+    running.fraction = 0.6;
+    running.copied = 7'340'032'000;
+    running.total = 14'680'064'000;
+    harness.backups->answer = running;
     StorageReader reader(harness.setup);
     await(reader.claim(1));
     QCOMPARE(await(reader.refreshBackup(1)), 5.0);
@@ -404,37 +419,25 @@ void StorageReaderTest::backupRunning() {
     // 0.6 in steps of 1/512.
     QCOMPARE(shown->progress, 307 / 512.0);
     QCOMPARE(shown->bytes, "7.3 GB of 14.7 GB");
-    QCOMPARE(shown->destination, "Office NAS");
-    QCOMPARE(harness.runs(), (QStringList{"destinationinfo", "status"}));
-
-    // The destinations are read again only after a minute.
-    harness.clock += 5;
-    QCOMPARE(await(reader.refreshBackup(1)), 5.0);
-    QCOMPARE(harness.runs(), (QStringList{"destinationinfo", "status", "status"}));
-    harness.clock += 55;
-    QCOMPARE(await(reader.refreshBackup(1)), 5.0);
-    QCOMPARE(harness.runs(),
-             (QStringList{"destinationinfo", "status", "status", "destinationinfo", "status"}));
+    QCOMPARE(shown->destination, "borgmatic");
 }
 
 void StorageReaderTest::backupIdleAndNotSetUp_data() {
-    QTest::addColumn<QString>("destinations");
+    QTest::addColumn<BackupReading>("reading");
     QTest::addColumn<QString>("backup");
     QTest::addColumn<QString>("destination");
-    QTest::newRow("idle") << "destinations-two.plist"
-                          << "Idle"
-                          << "Archive";
-    QTest::newRow("not set up") << "destinations-empty.plist"
-                                << "Time Machine not set up"
-                                << "";
+    QTest::newRow("idle") << dejaDup() << "Last backup 2 h ago"
+                          << "Déjà Dup · Local folder";
+    QTest::newRow("no tool set up: hidden") << BackupReading() << ""
+                                            << "";
 }
 
 void StorageReaderTest::backupIdleAndNotSetUp() {
-    QFETCH(QString, destinations);
+    QFETCH(BackupReading, reading);
     QFETCH(QString, backup);
     QFETCH(QString, destination);
     Harness harness;
-    harness.backupTool("status-idle.plist", destinations);
+    harness.backups->answer = reading;
     StorageReader reader(harness.setup);
     await(reader.claim(1));
     QCOMPARE(await(reader.refreshBackup(1)), 60.0);
@@ -445,26 +448,20 @@ void StorageReaderTest::backupIdleAndNotSetUp() {
     QCOMPARE(shown->bytes, "");
 }
 
+// A read still out keeps a second one from starting; the disk samples go on meanwhile.
 void StorageReaderTest::backupBusy() {
     Harness harness;
-    harness.backupTool("status-idle.plist", "destinations-two.plist", "sleep 0.5;");
+    harness.backups->answer = dejaDup();
+    harness.backups->gated = true;
     StorageReader reader(harness.setup);
     await(reader.claim(1));
     QFuture<double> first = reader.refreshBackup(1);
     QCOMPARE(await(reader.refreshBackup(1)), 1.0);
+    QVERIFY(await(reader.sample(1)));
+    QVERIFY(!first.isFinished());
+    harness.backups->gate.release();
     QCOMPARE(await(first), 60.0);
-    QCOMPARE(harness.runs(), (QStringList{"destinationinfo", "status"}));
-}
-
-// Without the backup tool (as on Linux) the run fails and the state reads "Unavailable".
-void StorageReaderTest::backupToolMissing() {
-    Harness harness;
-    StorageReader reader(harness.setup);
-    await(reader.claim(1));
-    QCOMPARE(await(reader.refreshBackup(1)), 60.0);
-    const std::optional<StoragePresentation> shown = await(reader.sample(1));
-    QCOMPARE(shown->backup, "Unavailable");
-    QCOMPARE(shown->destination, "");
+    QCOMPARE(harness.backups->reads, 1);
 }
 
 // This machine's own tables: "/" is listed first, with the free space statvfs reports, measured
