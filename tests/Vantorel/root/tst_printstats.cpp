@@ -211,7 +211,7 @@ private slots:
                                          {"used", 0.25}}}));
         QCOMPARE(json["bar"].toArray(), (QJsonArray{0.5, 0.125}));
         QCOMPARE(json["read"].toString(), "—");
-        QCOMPARE(json["backup"].toString(), "Unavailable");
+        QCOMPARE(json["backup"].toString(), "");
         QVERIFY(json["progress"].isNull());
         storage.progress = 0.6;
         json = storageJson(storage);
