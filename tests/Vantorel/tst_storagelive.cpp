@@ -1,6 +1,7 @@
 #include "AutostartEntry.h"
 #include "DefaultsFile.h"
 #include "DesktopPlatform.h"
+#include "FileTesting.h"
 #include "LiveStats.h"
 #include "ManualClock.h"
 #include "PanelModel.h"
@@ -334,16 +335,6 @@ void StorageLiveTest::mountEventsRelist() {
 
 namespace {
 
-bool write(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The storage model over a real reader on a private copy of the fixture tables, with mount
 // events sent by hand; the reader's clock follows the test's.
 struct ReaderModel {
@@ -362,14 +353,14 @@ struct ReaderModel {
     ReaderModel() {
         QDir().mkpath(dir.filePath("proc/self"));
         QDir().mkpath(dir.filePath("sys/block/vda"));
-        write(proc("self/mountinfo"), contents(fixtures + "/proc/self/mountinfo"));
+        writeFile(proc("self/mountinfo"), contents(fixtures + "/proc/self/mountinfo"));
         StorageReaderSetup setup;
         setup.roots = {dir.filePath("proc"), dir.filePath("sys"), fixtures + "/dev"};
         setup.etc = fixtures + "/etc";
         setup.executable = dir.filePath("probe");
-        write(setup.executable, QStringLiteral("#!/bin/sh\necho >> '%1'\necho 60000000000\n")
-                                    .arg(dir.filePath("probes"))
-                                    .toUtf8());
+        writeFile(setup.executable, QStringLiteral("#!/bin/sh\necho >> '%1'\necho 60000000000\n")
+                                        .arg(dir.filePath("probes"))
+                                        .toUtf8());
         QFile::setPermissions(setup.executable, QFile::ReadOwner | QFile::ExeOwner);
         setup.space = [](const QString&) { return VolumeSpace{1'000'000'000, 4'000'000'000}; };
         setup.uptime = [this] { return uptime.load(); };
@@ -405,18 +396,19 @@ void StorageLiveTest::mountChurnKeepsTheRates() {
     quint64 written = 0;
     const auto writeOn = [&] {
         written += 3'000'000; // sectors a second: 1.5 GB/s
-        write(model.proc("diskstats"),
-              QStringLiteral("254 0 vda 100 0 0 50 80 0 %1 60 0 70 110 0 0 0 0 0 0\n")
-                  .arg(written)
-                  .toLatin1());
+        writeFile(model.proc("diskstats"),
+                  QStringLiteral("254 0 vda 100 0 0 50 80 0 %1 60 0 70 110 0 0 0 0 0 0\n")
+                      .arg(written)
+                      .toLatin1());
     };
     writeOn();
     model.stats->start();
     QVERIFY(model.tick());
     for (int tick = 0; tick < 14; ++tick) {
-        write(model.proc("self/mountinfo"),
-              tick % 2 == 0 ? table + "60 28 0:99 / /mnt/scratch rw - tmpfs tmpfs rw,size=1024k\n"
-                            : table);
+        writeFile(model.proc("self/mountinfo"),
+                  tick % 2 == 0
+                      ? table + "60 28 0:99 / /mnt/scratch rw - tmpfs tmpfs rw,size=1024k\n"
+                      : table);
         emit model.events->mountsChanged();
         writeOn();
         QVERIFY(model.tick());
@@ -426,8 +418,8 @@ void StorageLiveTest::mountChurnKeepsTheRates() {
     QCOMPARE(model.probes(), 1);
 
     // A volume the list shows does count as a change: it is listed from the next ticks on.
-    write(model.proc("self/mountinfo"),
-          table + "50 28 254:65 / /mnt/usb rw,relatime - exfat /dev/vde1 rw\n");
+    writeFile(model.proc("self/mountinfo"),
+              table + "50 28 254:65 / /mnt/usb rw,relatime - exfat /dev/vde1 rw\n");
     emit model.events->mountsChanged();
     const auto listsUsb = [&] {
         const QList<VolumePresentation> volumes = model.stats->volumes.value();

@@ -1,4 +1,5 @@
 #include "BackupSources.h"
+#include "FileTesting.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -24,12 +25,6 @@ const QString fixtures = QStringLiteral(VANTOREL_FIXTURES "/backups");
 const QString unitPath = QStringLiteral("/org/freedesktop/systemd1/unit/borgmatic_2eservice");
 // 2026-12-15T09:00:00Z
 constexpr qint64 nine = 1'797'325'200;
-
-bool write(const QString& path, const QByteArray& text) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
-}
 
 // systemd's manager as far as the backup source asks it: LoadUnit and the unit's properties.
 // It answers on its own thread, so a test may block in a read meanwhile.
@@ -140,7 +135,7 @@ BackupSetup BackupSourcesTest::setup() const {
 }
 
 void BackupSourcesTest::dejaDupSettings(const QByteArray& keyfile) {
-    QVERIFY(write(m_settings.filePath("config/glib-2.0/settings/keyfile"), keyfile));
+    QVERIFY(writeFile(m_settings.filePath("config/glib-2.0/settings/keyfile"), keyfile));
 }
 
 // No tool set up: the reading hides the backup block.
@@ -179,7 +174,7 @@ void BackupSourcesTest::systemdUnit() {
 void BackupSourcesTest::unitNotInstalledFallsThrough() {
     Peer systemd("org.freedesktop.systemd1", {{"LoadState", "not-found"}});
     QVERIFY(systemd.registered());
-    QVERIFY(write(m_root->filePath("etc/timeshift/timeshift.json"), "{}"));
+    QVERIFY(writeFile(m_root->filePath("etc/timeshift/timeshift.json"), "{}"));
     QCOMPARE(LinuxBackups(setup()).read(), BackupReading(State::idle, "Timeshift"));
 }
 
@@ -220,12 +215,13 @@ void BackupSourcesTest::dejaDup() {
 // A worker lock whose process lives (this test's own) means running, with its progress file.
 void BackupSourcesTest::backInTime() {
     const QString state = m_home->filePath(".local/share/backintime/");
-    QVERIFY(write(m_home->filePath(".config/backintime/config"), "config.version=6\n"));
+    QVERIFY(writeFile(m_home->filePath(".config/backintime/config"), "config.version=6\n"));
     QCOMPARE(LinuxBackups(setup()).read(), BackupReading(State::idle, "Back In Time"));
 
-    QVERIFY(write(state + "worker2.lock", QByteArray::number(QCoreApplication::applicationPid())));
-    QVERIFY(write(state + "worker2.progress",
-                  "[progress]\npercent=42\nsent=1,234,567,890\nspeed=12.30MB/s\n"));
+    QVERIFY(
+        writeFile(state + "worker2.lock", QByteArray::number(QCoreApplication::applicationPid())));
+    QVERIFY(writeFile(state + "worker2.progress",
+                      "[progress]\npercent=42\nsent=1,234,567,890\nspeed=12.30MB/s\n"));
     BackupReading running(State::running, "Back In Time");
     running.fraction = 0.42;
     running.copied = 1'234'567'890;
@@ -236,24 +232,24 @@ void BackupSourcesTest::backInTime() {
     QProcess ended;
     ended.start("true");
     QVERIFY(ended.waitForFinished());
-    QVERIFY(write(state + "worker2.lock", QByteArray::number(ended.processId())));
+    QVERIFY(writeFile(state + "worker2.lock", QByteArray::number(ended.processId())));
     QCOMPARE(LinuxBackups(setup()).read(), BackupReading(State::idle, "Back In Time"));
 }
 
 void BackupSourcesTest::timeshift() {
     const QString lock = m_root->filePath("var/run/lock/timeshift/lock");
-    QVERIFY(write(lock, QByteArray::number(QCoreApplication::applicationPid()) + ";ondemand"));
+    QVERIFY(writeFile(lock, QByteArray::number(QCoreApplication::applicationPid()) + ";ondemand"));
     QCOMPARE(LinuxBackups(setup()).read(), BackupReading(State::running, "Timeshift"));
     QVERIFY(QFile::remove(lock));
     QCOMPARE(LinuxBackups(setup()).read(), BackupReading());
-    QVERIFY(write(m_root->filePath("etc/timeshift/timeshift.json"), "{}"));
+    QVERIFY(writeFile(m_root->filePath("etc/timeshift/timeshift.json"), "{}"));
     QCOMPARE(LinuxBackups(setup()).read(), BackupReading(State::idle, "Timeshift"));
 }
 
 // With several tools set up, the first in order answers.
 void BackupSourcesTest::firstSetUpWins() {
-    QVERIFY(write(m_root->filePath("etc/timeshift/timeshift.json"), "{}"));
-    QVERIFY(write(m_home->filePath(".config/backintime/config"), "config.version=6\n"));
+    QVERIFY(writeFile(m_root->filePath("etc/timeshift/timeshift.json"), "{}"));
+    QVERIFY(writeFile(m_home->filePath(".config/backintime/config"), "config.version=6\n"));
     QCOMPARE(LinuxBackups(setup()).read().tool, "Back In Time");
     dejaDupSettings("[org/gnome/deja-dup]\nperiodic=true\n");
     QCOMPARE(LinuxBackups(setup()).read().tool, "Déjà Dup");

@@ -1,3 +1,4 @@
+#include "FileTesting.h"
 #include "PrivateMounts.h"
 #include "StorageReader.h"
 
@@ -34,16 +35,6 @@ template <class T> T await(QFuture<T> future) {
 
 void await(QFuture<void> future) {
     future.waitForFinished();
-}
-
-bool write(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // One /proc/diskstats row with the given sectors read and written.
@@ -104,7 +95,7 @@ struct Harness {
 
     QString script(const QString& name, const QByteArray& body) {
         const QString path = dir.filePath(name);
-        write(path, "#!/bin/sh\n" + body + "\n");
+        writeFile(path, "#!/bin/sh\n" + body + "\n");
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
     }
@@ -113,8 +104,8 @@ struct Harness {
     QString ownProc() {
         const QString proc = dir.filePath("proc");
         QDir().mkpath(proc + "/self");
-        write(proc + "/self/mountinfo", contents(fixtures + "/proc/self/mountinfo"));
-        write(proc + "/diskstats", contents(fixtures + "/proc/diskstats"));
+        writeFile(proc + "/self/mountinfo", contents(fixtures + "/proc/self/mountinfo"));
+        writeFile(proc + "/diskstats", contents(fixtures + "/proc/diskstats"));
         setup.roots.proc = proc;
         return proc;
     }
@@ -241,7 +232,7 @@ void StorageReaderTest::sampleWhileProbing() {
     // A second refresh while the first is still out does nothing.
     QVERIFY(!await(reader.refreshSpaces(false, 1)));
     QVERIFY(!refresh.isFinished());
-    write(gate, "");
+    writeFile(gate, "");
     QVERIFY(await(refresh));
     QCOMPARE(await(reader.sample(1))->volumes[0].capacity, "60 GB free of 250 GB");
 
@@ -250,7 +241,7 @@ void StorageReaderTest::sampleWhileProbing() {
     refresh = reader.refreshSpaces(false, 2);
     QCOMPARE(await(reader.sample(2))->volumes[0].capacity, "60 GB free of 250 GB");
     QVERIFY(!refresh.isFinished());
-    write(gate, "");
+    writeFile(gate, "");
     QVERIFY(await(refresh));
 }
 
@@ -259,12 +250,12 @@ void StorageReaderTest::diskRates() {
     const QString proc = harness.ownProc();
     const auto counters = [&](quint64 vdaRead, quint64 vdaWritten, quint64 vdbRead) {
         // Partitions, loop, zram and device-mapper rows would count bytes twice or not at all.
-        write(proc + "/diskstats", diskRow(254, 0, "vda", vdaRead, vdaWritten) +
-                                       diskRow(254, 1, "vda1", 9'000'000, 9'000'000) +
-                                       diskRow(254, 16, "vdb", vdbRead, 0) +
-                                       diskRow(7, 0, "loop0", 9'000'000, 0) +
-                                       diskRow(252, 0, "zram0", 9'000'000, 0) +
-                                       diskRow(253, 0, "dm-0", 9'000'000, 9'000'000));
+        writeFile(proc + "/diskstats", diskRow(254, 0, "vda", vdaRead, vdaWritten) +
+                                           diskRow(254, 1, "vda1", 9'000'000, 9'000'000) +
+                                           diskRow(254, 16, "vdb", vdbRead, 0) +
+                                           diskRow(7, 0, "loop0", 9'000'000, 0) +
+                                           diskRow(252, 0, "zram0", 9'000'000, 0) +
+                                           diskRow(253, 0, "dm-0", 9'000'000, 9'000'000));
     };
     StorageReader reader(harness.setup);
     await(reader.claim(1));
@@ -304,7 +295,8 @@ void StorageReaderTest::mountChangeNeverSpikes() {
     Harness harness;
     const QString proc = harness.ownProc();
     const auto counters = [&](quint64 read) {
-        write(proc + "/diskstats", diskRow(254, 0, "vda", read, 0) + diskRow(254, 16, "vdb", 0, 0));
+        writeFile(proc + "/diskstats",
+                  diskRow(254, 0, "vda", read, 0) + diskRow(254, 16, "vdb", 0, 0));
     };
     StorageReader reader(harness.setup);
     await(reader.claim(1));
@@ -315,9 +307,9 @@ void StorageReaderTest::mountChangeNeverSpikes() {
     counters(2000);
     QCOMPARE(await(reader.sample(1))->read, "1.0 MB/s");
 
-    write(proc + "/self/mountinfo",
-          contents(fixtures + "/proc/self/mountinfo") +
-              "50 28 254:65 / /mnt/usb rw,relatime - exfat /dev/vde1 rw\n");
+    writeFile(proc + "/self/mountinfo",
+              contents(fixtures + "/proc/self/mountinfo") +
+                  "50 28 254:65 / /mnt/usb rw,relatime - exfat /dev/vde1 rw\n");
     await(reader.mountsChanged(1));
     harness.clock += 1;
     counters(200'000'000);
@@ -361,16 +353,16 @@ void StorageReaderTest::unpluggedDiskIsLookedUpAgain() {
     harness.setup.roots.sys = sys;
     StorageReader reader(harness.setup);
     await(reader.claim(1));
-    write(proc + "/diskstats", diskRow(254, 0, "vda", 0, 0) + diskRow(254, 16, "vdb", 0, 0));
+    writeFile(proc + "/diskstats", diskRow(254, 0, "vda", 0, 0) + diskRow(254, 16, "vdb", 0, 0));
     await(reader.sample(1));
     QDir(sys + "/block/vdb").removeRecursively();
-    write(proc + "/diskstats", diskRow(254, 0, "vda", 2000, 0));
+    writeFile(proc + "/diskstats", diskRow(254, 0, "vda", 2000, 0));
     harness.clock += 1;
     QCOMPARE(await(reader.sample(1))->read, "Unavailable");
     harness.clock += 1;
     QCOMPARE(await(reader.sample(1))->read, "0 KB/s");
     harness.clock += 1;
-    write(proc + "/diskstats", diskRow(254, 0, "vda", 4000, 0));
+    writeFile(proc + "/diskstats", diskRow(254, 0, "vda", 4000, 0));
     QCOMPARE(await(reader.sample(1))->read, "1.0 MB/s");
 }
 
@@ -499,11 +491,11 @@ void StorageReaderTest::bindMountIsNotListed() {
     const QString folder = harness.dir.filePath("folder");
     const QString file = harness.dir.filePath("file");
     QVERIFY(QDir().mkpath(folder));
-    QVERIFY(write(file, "x"));
+    QVERIFY(writeFile(file, "x"));
     const QString folderMount = harness.dir.filePath("vantorel-bind");
     const QString fileMount = harness.dir.filePath("vantorel-file");
     QVERIFY(QDir().mkpath(folderMount));
-    QVERIFY(write(fileMount, ""));
+    QVERIFY(writeFile(fileMount, ""));
     QVERIFY(::mount(QFile::encodeName(folder), QFile::encodeName(folderMount), nullptr, MS_BIND,
                     nullptr) == 0);
     QVERIFY(::mount(QFile::encodeName(file), QFile::encodeName(fileMount), nullptr, MS_BIND,

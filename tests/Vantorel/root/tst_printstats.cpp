@@ -231,6 +231,32 @@ private slots:
         checkThisMachine(output, false);
     }
 
+    // The startup volume's free space is there from the first storage tick, before the probe
+    // has answered; twenty starts in a row, as twenty renders of the panel would be.
+    void startupVolumeFromTheFirstTick() {
+        QTemporaryDir config;
+        DefaultsFile defaults("studio.hushwell.vantorel", config.path());
+        for (int start = 0; start < 20; ++start) {
+            StorageReaderSetup setup;
+            setup.executable = VANTOREL_BIN_DIR "/vantorel";
+            ModuleSources sources{[] { return std::make_unique<QuietStats>(); },
+                                  std::make_unique<StorageReader>(setup), nullptr};
+            int status = -1;
+            const QByteArray output = captured(
+                [&] {
+                    return printStats({"--print-stats", "--count", "1"}, std::move(sources),
+                                      defaults);
+                },
+                status);
+            QCOMPARE(status, 0);
+            const QJsonArray volumes =
+                QJsonDocument::fromJson(output).object()["storage"].toObject()["volumes"].toArray();
+            QVERIFY(!volumes.isEmpty());
+            QVERIFY2(volumes.first()["capacity"].toString() != "Unavailable",
+                     qPrintable(QString::number(start)));
+        }
+    }
+
     // Network volumes are listed when the stored setting says so, as in the panel.
     void networkVolumesFollowTheSetting_data() {
         QTest::addColumn<QByteArray>("settings");
