@@ -81,8 +81,9 @@ std::optional<QList<MountEntry>> MountTable::parse(QByteArrayView mountinfo) {
             ++dash;
         if (dash + 3 >= fields.size() || fields[4].isEmpty() || fields[dash + 1].isEmpty())
             return std::nullopt;
-        mounts.append(
-            {unescaped(fields[4]), unescaped(fields[dash + 1]), unescaped(fields[dash + 2])});
+        mounts.append({unescaped(fields[4]), unescaped(fields[dash + 1]),
+                       unescaped(fields[dash + 2]), QString::fromLatin1(fields[2]),
+                       unescaped(fields[3])});
     }
     return mounts;
 }
@@ -109,9 +110,9 @@ bool MountTable::skipped(const MountEntry& mount) {
         QStringLiteral("overlay"),     QStringLiteral("nsfs"),
     };
     static const QLatin1StringView system[] = {
-        QLatin1StringView("/proc"),    QLatin1StringView("/sys"),  QLatin1StringView("/dev"),
-        QLatin1StringView("/run"),     QLatin1StringView("/snap"), QLatin1StringView("/boot"),
-        QLatin1StringView("/var/lib"),
+        QLatin1StringView("/proc"), QLatin1StringView("/sys"),     QLatin1StringView("/dev"),
+        QLatin1StringView("/run"),  QLatin1StringView("/snap"),    QLatin1StringView("/boot"),
+        QLatin1StringView("/efi"),  QLatin1StringView("/var/lib"),
     };
     if (pseudo.contains(mount.type) || lastComponent(mount.path).startsWith(QLatin1Char('.')))
         return true;
@@ -166,22 +167,43 @@ QList<ListedVolume>
 MountTable::volumes(const QList<MountEntry>& mounts, bool network,
                     const std::function<VolumeIdentity(const MountEntry&)>& identify,
                     const QString& systemName) {
+    const auto startup = [](const MountEntry& mount) { return mount.path == QLatin1String("/"); };
+    QList<const MountEntry*> included;
+    for (const MountEntry& mount : mounts) {
+        const bool local = !isNetwork(mount.type);
+        if (startup(mount) ||
+            !(skipped(mount) || (local && isDiskImage(mount.source)) || (!local && !network)))
+            included.append(&mount);
+    }
+    // The mount that stands for each file system: the root, else the first that shows all of it,
+    // else the first.
+    QHash<QString, const MountEntry*> standing;
+    const auto rank = [&](const MountEntry* mount) {
+        return startup(*mount) ? 0 : mount->root == QLatin1String("/") ? 1 : 2;
+    };
+    for (const MountEntry* mount : included) {
+        if (mount->device.isEmpty())
+            continue;
+        const MountEntry*& chosen = standing[mount->device];
+        if (!chosen || rank(mount) < rank(chosen))
+            chosen = mount;
+    }
+
     QList<VolumeCandidate> candidates;
     QHash<QString, QString> paths;
-    for (const MountEntry& mount : mounts) {
-        const bool startup = mount.path == QLatin1String("/");
-        const bool local = !isNetwork(mount.type);
-        if (!startup &&
-            (skipped(mount) || (local && isDiskImage(mount.source)) || (!local && !network)))
+    for (const MountEntry* mount : included) {
+        if (!mount->device.isEmpty() && standing.value(mount->device) != mount)
             continue;
-        const VolumeIdentity identity = local ? identify(mount) : VolumeIdentity();
+        const bool local = !isNetwork(mount->type);
+        const VolumeIdentity identity = local ? identify(*mount) : VolumeIdentity();
         VolumeCandidate candidate;
-        candidate.id = identity.uuid.value_or(mount.path);
-        candidate.name = identity.label.value_or(startup ? systemName : lastComponent(mount.path));
-        candidate.startup = startup;
+        candidate.id = identity.uuid.value_or(mount->path);
+        candidate.name =
+            identity.label.value_or(startup(*mount) ? systemName : lastComponent(mount->path));
+        candidate.startup = startup(*mount);
         candidate.local = local;
         candidates.append(candidate);
-        paths.insert(candidate.id, mount.path);
+        paths.insert(candidate.id, mount->path);
     }
     QList<ListedVolume> listed;
     for (const VolumeCandidate& candidate : VolumeCandidate::visible(candidates, network))

@@ -15,6 +15,8 @@ struct MountEntry {
     QString path;
     QString type;
     QString source;
+    QString device;                     // "major:minor" of the file system; empty when unknown
+    QString root = QStringLiteral("/"); // the folder of the file system mounted here
 
     bool operator==(const MountEntry&) const = default;
 };
@@ -58,9 +60,11 @@ QString linkText(QStringView name);
 QString systemName(QByteArrayView osRelease);
 
 // The volumes shown, in display order: the root as the startup volume, then every local mount
-// that is not skipped and not a disk image, and with `network` the network mounts too. Ids are
-// file-system UUIDs, else mount paths; names are labels, else `systemName` for the root and the
-// mount point's last component for the rest.
+// that is not skipped and not a disk image, and with `network` the network mounts too. A file
+// system mounted more than once (bind mounts of its folders or files, a second mount) is one
+// volume, reached at the root mount, else at its first mount of the whole file system, else at
+// its first mount. Ids are file-system UUIDs, else mount paths; names are labels, else
+// `systemName` for the root and the mount point's last component for the rest.
 QList<ListedVolume> volumes(const QList<MountEntry>& mounts, bool network,
                             const std::function<VolumeIdentity(const MountEntry&)>& identify,
                             const QString& systemName);

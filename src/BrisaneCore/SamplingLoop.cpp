@@ -1,5 +1,6 @@
 #include "SamplingLoop.h"
 
+#include "FramePublication.h"
 #include "SamplingCadence.h"
 
 #include <cmath>
@@ -30,7 +31,11 @@ bool SamplingLoop::proceeds(qint64 token, bool active) {
 }
 
 void SamplingLoop::sleep(qint64 token) {
-    const double delay = SamplingCadence::delay(m_clock.wallTime());
+    // Two ticks inside one publication window would show only the second: the first values
+    // (nothing measured yet) never, the second measured over a few milliseconds.
+    double delay = SamplingCadence::delay(m_clock.wallTime());
+    if (delay * 1000 < FramePublication::windowMilliseconds)
+        delay += 1;
     m_sleeping = token;
     m_sleep = m_clock.after(std::chrono::milliseconds(qint64(std::ceil(delay * 1000))), [this] {
         // Awake: a cancel during the tick no longer finds this loop sleeping.

@@ -26,7 +26,8 @@ public:
     bool proceeds(qint64 token, bool active);
     // Whether results of loop `token` still count.
     bool current(qint64 token) const { return token == m_generation; }
-    // Loop `token` sleeps until just after the next whole wall-clock second, then ticks.
+    // Loop `token` sleeps until just after the next whole wall-clock second that lies outside the
+    // publication window of the tick just taken, then ticks.
     void sleep(qint64 token);
 
 private:

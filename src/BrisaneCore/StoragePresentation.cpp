@@ -21,25 +21,10 @@ StoragePresentation::StoragePresentation(const StorageReadings& readings, const 
         bar = {steppedFraction(rate->down / readings.scale),
                steppedFraction(rate->up / readings.scale)};
 
-    const TimeMachineReading& reading = readings.backup;
-    switch (reading.state) {
-    case TimeMachineReading::State::unavailable:
-        break;
-    case TimeMachineReading::State::notConfigured:
-        backup = QStringLiteral("Time Machine not set up");
-        break;
-    case TimeMachineReading::State::idle:
-        backup = QStringLiteral("Idle");
-        break;
-    case TimeMachineReading::State::running:
-        backup = StorageFormat::backupPhase(reading.phase, reading.fraction, locale);
-        if (reading.fraction)
-            progress = steppedFraction(*reading.fraction);
-        if (reading.copied && reading.total && *reading.total != 0)
-            bytes = StatFormat::bytes(double(*reading.copied), false, locale) +
-                    QStringLiteral(" of ") +
-                    StatFormat::bytes(double(*reading.total), false, locale);
-        break;
-    }
-    destination = reading.destination.value_or(QString());
+    const BackupReading& reading = readings.backup;
+    backup = BackupFormat::status(reading, readings.now, locale);
+    destination = BackupFormat::destination(reading);
+    bytes = BackupFormat::bytes(reading, locale);
+    if (reading.state == BackupReading::State::running && reading.fraction)
+        progress = steppedFraction(*reading.fraction);
 }

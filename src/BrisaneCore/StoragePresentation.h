@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackupReading.h"
 #include "StatMath.h"
 #include "StorageData.h"
 
@@ -37,7 +38,8 @@ struct StorageReadings {
     bool initial = false;         // no disk sample came before this one
     bool countersAvailable = false;
     double scale = 1; // the rate in bytes per second that fills a bar
-    TimeMachineReading backup;
+    BackupReading backup;
+    qint64 now = 0; // seconds since the epoch, for how long ago the last backup was
 };
 
 // Everything the Storage module shows for one tick; the default is what it shows without
@@ -47,7 +49,7 @@ struct StoragePresentation {
     QString read = QStringLiteral("—");
     QString write = QStringLiteral("—");
     QList<double> bar{0, 0};
-    QString backup = QStringLiteral("Unavailable");
+    QString backup; // the backup status line; empty hides the backup block
     QString destination;
     std::optional<double> progress; // 0...1 in steps of 1/512
     QString bytes;

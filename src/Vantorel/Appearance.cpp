@@ -1,8 +1,13 @@
 #include "Appearance.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QJSEngine>
 #include <QQmlEngine>
+
+#include <algorithm>
 
 Appearance& Appearance::instance() {
     static Appearance* appearance = new Appearance;
@@ -70,6 +75,32 @@ QColor Appearance::secondaryText() const {
 
 QColor Appearance::window() const {
     return dark() ? QColor(0x2A, 0x28, 0x26) : QColor(0xEE, 0xEC, 0xE9);
+}
+
+QString Appearance::digitFamily() const {
+    static const QString family = [] {
+        const QString interface = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+        return tabularFamily({interface, QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans"),
+                              QStringLiteral("Liberation Sans")})
+            .value_or(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    }();
+    return family;
+}
+
+std::optional<QString> Appearance::tabularFamily(const QStringList& families) {
+    for (const QString& family : families) {
+        QFont font(family);
+        font.setPixelSize(12);
+        if (QFontInfo(font).family().compare(family, Qt::CaseInsensitive) != 0)
+            continue;
+        const QFontMetricsF metrics(font);
+        const QString digits = QStringLiteral("0123456789");
+        if (std::all_of(digits.begin(), digits.end(), [&](QChar digit) {
+                return metrics.horizontalAdvance(digit) == metrics.horizontalAdvance(u'0');
+            }))
+            return family;
+    }
+    return std::nullopt;
 }
 
 int Appearance::labelWeight() const {

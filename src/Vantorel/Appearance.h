@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -29,9 +30,12 @@ class Appearance : public QObject {
     Q_PROPERTY(QColor text READ text NOTIFY changed)
     Q_PROPERTY(QColor secondaryText READ secondaryText NOTIFY changed)
     Q_PROPERTY(QColor window READ window NOTIFY changed)
-    // The secondary look of labels: dimmer in light mode; full colour, a little heavier, in dark.
+    // The secondary look of labels: the text colour at 55 % opacity; a little heavier in dark.
     Q_PROPERTY(QColor labelColor READ labelColor NOTIFY changed)
     Q_PROPERTY(int labelWeight READ labelWeight NOTIFY changed)
+    // The font family of live numbers: one whose digits all have the same width, so a number
+    // does not jitter as its digits change.
+    Q_PROPERTY(QString digitFamily READ digitFamily CONSTANT)
 
 public:
     static Appearance& instance();
@@ -54,8 +58,12 @@ public:
     QColor text() const;
     QColor secondaryText() const;
     QColor window() const;
-    QColor labelColor() const { return dark() ? text() : secondaryText(); }
+    QColor labelColor() const { return secondaryText(); }
     int labelWeight() const;
+    QString digitFamily() const;
+
+    // The first of `families` that is installed and has digits of one width; none when none has.
+    static std::optional<QString> tabularFamily(const QStringList& families);
 
 signals:
     void changed();

@@ -116,9 +116,9 @@ struct ModuleSources {
     // Mount and rename events; none means no events.
     std::unique_ptr<VolumeEventSource> volumeEvents;
     // The apps-by-memory reader, for the life of the panel model; none lists no applications.
-    std::unique_ptr<AppMemorySource> appMemory;
+    std::unique_ptr<AppMemorySource> appMemory = {};
     // The now-playing adapter program; one that cannot run leaves the scriptable players.
-    QString nowPlayingAdapter;
+    QString nowPlayingAdapter = {};
 };
 
 // The once-a-second sampling loop of the System and Network modules. It runs only between start()

@@ -62,7 +62,7 @@ PanelModel::PanelModel(UserDefaults& defaults, std::unique_ptr<LoginItem> loginI
     m_openAtLogin = registered(status);
     if (status == LoginItem::Status::requiresApproval)
         m_loginItemNote = approvalNote;
-    m_showNetworkVolumes = storedBool(defaults.value(showNetworkVolumesKey), false);
+    m_showNetworkVolumes = showsNetworkVolumes(defaults);
     m_modules = ModulePreferences::stored(defaults.value(ModulePreferences::orderKey),
                                           defaults.value(ModulePreferences::hiddenKey),
                                           defaults.value(ModulePreferences::collapsedKey));
@@ -97,6 +97,10 @@ void PanelModel::configureSampling() {
     m_stats->configure(m_modules.isActive(ModuleKind::system),
                        m_modules.isActive(ModuleKind::network));
     m_stats->storage()->configure(m_modules.isActive(ModuleKind::storage), m_showNetworkVolumes);
+}
+
+bool PanelModel::showsNetworkVolumes(const UserDefaults& defaults) {
+    return storedBool(defaults.value(showNetworkVolumesKey), false);
 }
 
 void PanelModel::stopSampling() {

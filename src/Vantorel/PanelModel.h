@@ -74,6 +74,9 @@ public:
                Clock& clock, QObject* parent = nullptr);
     ~PanelModel() override;
 
+    // Whether network volumes are listed, as stored in `defaults`.
+    static bool showsNetworkVolumes(const UserDefaults& defaults);
+
     FramePublication& publication() { return *m_publication; }
     LiveStats& stats() { return *m_stats; }
     SystemStats* systemStats() { return m_stats->system(); }

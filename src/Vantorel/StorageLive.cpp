@@ -43,7 +43,7 @@ StorageStats::StorageStats(FramePublication* publication, std::unique_ptr<Storag
     , m_events(std::move(events)) {
     if (m_events) {
         connect(m_events.get(), &VolumeEventSource::mountsChanged, this,
-                [this] { m_schedule.mountedVolumesChanged(); });
+                &StorageStats::mountTableChanged);
         connect(m_events.get(), &VolumeEventSource::namesChanged, this,
                 [this] { m_schedule.volumeNamesChanged(); });
     }
@@ -108,7 +108,20 @@ StoragePresentation StorageStats::displayed() const {
 
 void StorageStats::launch() {
     const qint64 token = m_sampling.launch();
+    m_token = token;
     m_reader->claim(token).then(this, [this, token] { tick(token); });
+}
+
+void StorageStats::mountTableChanged() {
+    // Without a running loop the mark costs nothing: a launch lists and samples afresh anyway.
+    if (!m_schedule.active() || !m_sampling.current(m_token)) {
+        m_schedule.mountedVolumesChanged();
+        return;
+    }
+    m_reader->checkMounts(m_network, m_token).then(this, [this](bool changed) {
+        if (changed)
+            m_schedule.mountedVolumesChanged();
+    });
 }
 
 void StorageStats::cancel(bool clear) {

@@ -30,9 +30,10 @@ public:
 // The Storage module's model: while the panel samples and the module is enabled it runs the
 // storage loop, once a second just after the whole second. The schedule says which jobs are due;
 // space and backup refreshes run beside the loop, the disk sample is awaited and its presentation
-// published under the storage source. Mount and rename events only mark the schedule; the next
-// tick acts on them. Every launch and cancel raises the generation, and whatever an older loop
-// still delivers is dropped. Main thread only.
+// published under the storage source. Mount and rename events only mark the schedule, and the next
+// tick acts on them; while a loop runs, a change of the mount table counts only when the reader
+// finds that it changes the volume list or the disks. Every launch and cancel raises the
+// generation, and whatever an older loop still delivers is dropped. Main thread only.
 class StorageStats : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -80,6 +81,7 @@ public:
 private:
     void launch();
     void cancel(bool clear);
+    void mountTableChanged();
     void tick(qint64 token);
     void sampled(qint64 token, const std::optional<StoragePresentation>& presentation);
 
@@ -98,5 +100,6 @@ private:
     Clock& m_clock;
     bool m_network = false;
     SamplingLoop m_sampling;
+    qint64 m_token = 0; // of the newest loop
     std::unique_ptr<VolumeEventSource> m_events;
 };

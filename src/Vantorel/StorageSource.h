@@ -17,6 +17,10 @@ public:
     virtual QFuture<void> claim(qint64 session) = 0;
     // Ends `session` when it is still the reader's, clearing its readings.
     virtual QFuture<void> release(qint64 session) = 0;
+    // The mount table changed: true when the volumes listed with `networkVolumes` or the whole
+    // disks differ from those the reader works with (and for a session not the reader's), so
+    // mounts the list never shows leave the rates and the space refreshes alone.
+    virtual QFuture<bool> checkMounts(bool networkVolumes, qint64 session) = 0;
     // The mounted volumes changed: rebuild the list and start the disk rates afresh.
     virtual QFuture<void> mountsChanged(qint64 session) = 0;
     // A volume was renamed: rebuild the list at the next space refresh.

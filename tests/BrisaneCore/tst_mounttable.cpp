@@ -28,20 +28,27 @@ private slots:
         QTest::newRow("empty") << QByteArray() << std::optional<Mounts>(Mounts{});
         QTest::newRow("optional fields")
             << QByteArray("28 1 254:1 / / rw,relatime shared:1 master:2 - ext4 /dev/vda1 rw\n")
-            << std::optional<Mounts>(Mounts{{"/", "ext4", "/dev/vda1"}});
+            << std::optional<Mounts>(Mounts{{"/", "ext4", "/dev/vda1", "254:1", "/"}});
         QTest::newRow("no optional fields")
             << QByteArray("40 28 0:45 / /srv/nas rw - nfs4 fileserver:/export rw,vers=4.2\n")
-            << std::optional<Mounts>(Mounts{{"/srv/nas", "nfs4", "fileserver:/export"}});
+            << std::optional<Mounts>(
+                   Mounts{{"/srv/nas", "nfs4", "fileserver:/export", "0:45", "/"}});
         QTest::newRow("escaped space, tab and backslash")
             << QByteArray("36 28 254:17 / /mnt/My\\040Disk\\011A\\134B rw - ext4 /dev/x\\040y rw\n")
-            << std::optional<Mounts>(Mounts{{"/mnt/My Disk\tA\\B", "ext4", "/dev/x y"}});
+            << std::optional<Mounts>(
+                   Mounts{{"/mnt/My Disk\tA\\B", "ext4", "/dev/x y", "254:17", "/"}});
+        QTest::newRow("bind mount of a folder")
+            << QByteArray("37 28 254:1 /home/ann/My\\040Web /srv/www rw - ext4 /dev/vda1 rw\n")
+            << std::optional<Mounts>(
+                   Mounts{{"/srv/www", "ext4", "/dev/vda1", "254:1", "/home/ann/My Web"}});
         QTest::newRow("backslash not followed by three octal digits stays")
             << QByteArray("36 28 254:17 / /mnt/a\\09 rw - ext4 /dev/x rw\n")
-            << std::optional<Mounts>(Mounts{{"/mnt/a\\09", "ext4", "/dev/x"}});
+            << std::optional<Mounts>(Mounts{{"/mnt/a\\09", "ext4", "/dev/x", "254:17", "/"}});
         QTest::newRow("two lines")
             << QByteArray("1 0 0:1 / / rw - ext4 /dev/a rw\n"
                           "2 1 0:2 / /b rw - xfs /dev/b rw\n")
-            << std::optional<Mounts>(Mounts{{"/", "ext4", "/dev/a"}, {"/b", "xfs", "/dev/b"}});
+            << std::optional<Mounts>(Mounts{{"/", "ext4", "/dev/a", "0:1", "/"},
+                                            {"/b", "xfs", "/dev/b", "0:2", "/"}});
         QTest::newRow("cut short")
             << QByteArray("1 0 0:1 / / rw - ext4 /dev/a rw") << std::optional<Mounts>();
         QTest::newRow("no separator")
@@ -71,6 +78,8 @@ private slots:
                              << "fuse.portal" << true;
         QTest::newRow("run media itself") << "/run/media"
                                           << "ext4" << true;
+        QTest::newRow("systemd's EFI mount point") << "/efi"
+                                                   << "vfat" << true;
         QTest::newRow("boot") << "/boot"
                               << "ext4" << true;
         QTest::newRow("efi") << "/boot/efi"
@@ -104,7 +113,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, type);
         QFETCH(bool, expected);
-        QCOMPARE(MountTable::skipped({path, type, "/dev/x"}), expected);
+        QCOMPARE(MountTable::skipped({path, type, "/dev/x", "254:1", "/"}), expected);
     }
 
     void network_data() {
@@ -184,13 +193,13 @@ private slots:
         QTest::addColumn<bool>("network");
         QTest::addColumn<QString>("expected");
         const Mounts table{
-            {"/proc", "proc", "proc"},
-            {"/srv/nas", "nfs4", "server:/nas"},
-            {"/", "ext4", "/dev/vda1"},
-            {"/mnt/data", "ext4", "/dev/vdb1"},
-            {"/mnt/.hidden", "ext4", "/dev/vdc1"},
-            {"/media/image", "iso9660", "/dev/loop0"},
-            {"/mnt/plain", "xfs", "/dev/vde1"},
+            {"/proc", "proc", "proc", "0:21", "/"},
+            {"/srv/nas", "nfs4", "server:/nas", "0:45", "/"},
+            {"/", "ext4", "/dev/vda1", "254:1", "/"},
+            {"/mnt/data", "ext4", "/dev/vdb1", "254:17", "/"},
+            {"/mnt/.hidden", "ext4", "/dev/vdc1", "254:33", "/"},
+            {"/media/image", "iso9660", "/dev/loop0", "7:0", "/"},
+            {"/mnt/plain", "xfs", "/dev/vde1", "254:65", "/"},
         };
         QTest::newRow("local only") << table << false
                                     << "root-uuid|Fixture|/|startup\n"
@@ -202,16 +211,53 @@ private slots:
                                          "data-uuid|Data|/mnt/data|\n"
                                          "/mnt/plain|plain|/mnt/plain|";
         QTest::newRow("network root is still the startup volume")
-            << Mounts{{"/", "nfs4", "server:/root"}} << false << "/|Fixture|/|startupnetwork";
-        // Two mounts of one file system are one volume; its free space is read at the later.
-        QTest::newRow("bind mount of the data disk") << Mounts{{"/", "ext4", "/dev/vda1"},
-                                                               {"/mnt/data", "ext4", "/dev/vdb1"},
-                                                               {"/srv/data", "ext4", "/dev/vdb1"}}
-                                                     << false
-                                                     << "root-uuid|Fixture|/|startup\n"
-                                                        "data-uuid|Data|/srv/data|";
-        QTest::newRow("no root") << Mounts{{"/mnt/data", "ext4", "/dev/vdb1"}} << false
-                                 << "data-uuid|Data|/mnt/data|";
+            << Mounts{{"/", "nfs4", "server:/root", "0:50", "/"}} << false
+            << "/|Fixture|/|startupnetwork";
+        // Two mounts of one file system are one volume, read at its first mount.
+        QTest::newRow("bind mount of the data disk")
+            << Mounts{{"/", "ext4", "/dev/vda1", "254:1", "/"},
+                      {"/mnt/data", "ext4", "/dev/vdb1", "254:17", "/"},
+                      {"/srv/data", "ext4", "/dev/vdb1", "254:17", "/"}}
+            << false
+            << "root-uuid|Fixture|/|startup\n"
+               "data-uuid|Data|/mnt/data|";
+        QTest::newRow("no root") << Mounts{{"/mnt/data", "ext4", "/dev/vdb1", "254:17", "/"}}
+                                 << false << "data-uuid|Data|/mnt/data|";
+        // Without /dev/disk links (containers, some VMs) only the device numbers tell that a
+        // mount shows a file system already listed.
+        QTest::newRow("bind mounts of the root's folder and file")
+            << Mounts{{"/", "ext4", "/dev/vdx1", "254:1", "/"},
+                      {"/srv/www", "ext4", "/dev/vdx1", "254:1", "/home/ann/www"},
+                      {"/etc/hostname", "ext4", "/dev/vdx1", "254:1", "/var/lib/ct/hostname"}}
+            << false << "/|Fixture|/|startup";
+        QTest::newRow("a disk mounted twice is listed at its first mount")
+            << Mounts{{"/", "ext4", "/dev/vdx1", "254:1", "/"},
+                      {"/mnt/a", "xfs", "/dev/vde1", "254:65", "/"},
+                      {"/mnt/b", "xfs", "/dev/vde1", "254:65", "/"}}
+            << false
+            << "/|Fixture|/|startup\n"
+               "/mnt/a|a|/mnt/a|";
+        QTest::newRow("the whole file system rather than a folder of it")
+            << Mounts{{"/", "ext4", "/dev/vdx1", "254:1", "/"},
+                      {"/srv/photos", "xfs", "/dev/vde1", "254:65", "/photos"},
+                      {"/mnt/e", "xfs", "/dev/vde1", "254:65", "/"}}
+            << false
+            << "/|Fixture|/|startup\n"
+               "/mnt/e|e|/mnt/e|";
+        QTest::newRow("a subvolume of another disk")
+            << Mounts{{"/", "ext4", "/dev/vdx1", "254:1", "/"},
+                      {"/data", "btrfs", "/dev/vdf1", "0:40", "/@data"},
+                      {"/srv/data", "btrfs", "/dev/vdf1", "0:40", "/@data/shared"}}
+            << false
+            << "/|Fixture|/|startup\n"
+               "/data|data|/data|";
+        QTest::newRow("a skipped mount does not stand for its disk")
+            << Mounts{{"/", "ext4", "/dev/vdx1", "254:1", "/"},
+                      {"/boot/x", "xfs", "/dev/vde1", "254:65", "/"},
+                      {"/mnt/e", "xfs", "/dev/vde1", "254:65", "/"}}
+            << false
+            << "/|Fixture|/|startup\n"
+               "/mnt/e|e|/mnt/e|";
     }
     void volumes() {
         QFETCH(Mounts, mounts);

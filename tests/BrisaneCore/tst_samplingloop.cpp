@@ -42,6 +42,19 @@ private slots:
         QVERIFY(recorded.ended.isEmpty());
     }
 
+    // A loop started just before a whole second would tick twice inside one publication window,
+    // and its first values (nothing measured yet) would never be shown; it waits a second more.
+    void neverTicksTwiceInOneWindow() {
+        Recorded recorded;
+        recorded.clock.wallOffset += 0.734375; // 15.625 ms before a whole second
+        const qint64 token = recorded.loop.launch();
+        recorded.loop.sleep(token);
+        recorded.clock.advance(1015);
+        QVERIFY(recorded.ticked.isEmpty());
+        recorded.clock.advance(1);
+        QCOMPARE(recorded.tickedAt, QList<qint64>{1016});
+    }
+
     void everyLaunchAndCancelIsANewGeneration() {
         Recorded recorded;
         const qint64 first = recorded.loop.launch();

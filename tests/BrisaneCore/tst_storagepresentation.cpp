@@ -4,30 +4,32 @@
 
 using OptionalRate = std::optional<ByteRate>;
 using OptionalFraction = std::optional<double>;
-using State = TimeMachineReading::State;
+using State = BackupReading::State;
 
 Q_DECLARE_METATYPE(QList<VolumeReading>)
 Q_DECLARE_METATYPE(QList<VolumePresentation>)
-Q_DECLARE_METATYPE(TimeMachineReading)
+Q_DECLARE_METATYPE(BackupReading)
 
 namespace {
 
 const QLocale english(QLocale::English, QLocale::UnitedStates);
+constexpr qint64 now = 1'765'800'000;
 
-TimeMachineReading timeMachine(State state, std::optional<QString> destination = std::nullopt) {
-    TimeMachineReading reading(state);
+BackupReading idle(std::optional<qint64> last, std::optional<QString> destination = std::nullopt) {
+    BackupReading reading(State::idle, QStringLiteral("Déjà Dup"));
+    reading.lastBackup = last;
     reading.destination = std::move(destination);
     return reading;
 }
 
-TimeMachineReading running(std::optional<QString> phase, OptionalFraction fraction,
-                           std::optional<quint64> copied = std::nullopt,
-                           std::optional<quint64> total = std::nullopt) {
-    TimeMachineReading reading = timeMachine(State::running, QStringLiteral("Office NAS"));
-    reading.phase = std::move(phase);
+BackupReading running(OptionalFraction fraction, std::optional<quint64> copied = std::nullopt,
+                      std::optional<quint64> total = std::nullopt,
+                      std::optional<QString> speed = std::nullopt) {
+    BackupReading reading(State::running, QStringLiteral("borgmatic"));
     reading.fraction = fraction;
     reading.copied = copied;
     reading.total = total;
+    reading.speed = std::move(speed);
     return reading;
 }
 
@@ -111,51 +113,54 @@ private slots:
     }
 
     void backup_data() {
-        QTest::addColumn<TimeMachineReading>("reading");
+        QTest::addColumn<BackupReading>("reading");
         QTest::addColumn<QString>("text");
         QTest::addColumn<OptionalFraction>("progress");
         QTest::addColumn<QString>("bytes");
         QTest::addColumn<QString>("destination");
-        QTest::newRow("unavailable")
-            << timeMachine(State::unavailable) << "Unavailable" << OptionalFraction() << ""
+        QTest::newRow("no tool set up: the block is hidden")
+            << BackupReading() << "" << OptionalFraction() << ""
             << "";
-        QTest::newRow("unavailable, destination still named")
-            << timeMachine(State::unavailable, "Archive") << "Unavailable" << OptionalFraction()
-            << ""
-            << "Archive";
-        QTest::newRow("not set up") << timeMachine(State::notConfigured)
-                                    << "Time Machine not set up" << OptionalFraction() << ""
-                                    << "";
-        QTest::newRow("idle") << timeMachine(State::idle, "Archive") << "Idle" << OptionalFraction()
-                              << ""
-                              << "Archive";
-        QTest::newRow("copying: stepped progress, bytes of the total")
-            << running("Copying", 0.6, 7'340'032'000, 14'680'064'000) << "Backing up · 60%"
+        QTest::newRow("idle, with where to") << idle(now - 2 * 3600 - 5, "Local folder")
+                                             << "Last backup 2 h ago" << OptionalFraction() << ""
+                                             << "Déjà Dup · Local folder";
+        QTest::newRow("idle yesterday")
+            << idle(now - 30 * 3600) << "Last backup yesterday" << OptionalFraction() << ""
+            << "Déjà Dup";
+        BackupReading never = idle(std::nullopt);
+        never.neverBackedUp = true;
+        QTest::newRow("never backed up") << never << "No backup yet" << OptionalFraction() << ""
+                                         << "Déjà Dup";
+        QTest::newRow("last backup unknown")
+            << idle(std::nullopt) << "Idle" << OptionalFraction() << ""
+            << "Déjà Dup";
+        QTest::newRow("running: stepped progress, bytes of the total")
+            << running(0.6, 7'340'032'000, 14'680'064'000) << "Backing up · 60%"
             << OptionalFraction(307 / 512.0) << "7.3 GB of 14.7 GB"
-            << "Office NAS";
+            << "borgmatic";
         QTest::newRow("progress capped at the end")
-            << running("Finishing", 1 - 0.4 / 512) << "Finishing…" << OptionalFraction(1.0) << ""
-            << "Office NAS";
-        QTest::newRow("no fraction, no progress")
-            << running(std::nullopt, std::nullopt, 10, 20) << "Backing up…" << OptionalFraction()
-            << "10 B of 20 B"
-            << "Office NAS";
-        QTest::newRow("total of zero shows no bytes")
-            << running("Copying", 0, 0, 0) << "Backing up · 0%" << OptionalFraction(0.0) << ""
-            << "Office NAS";
+            << running(1 - 0.4 / 512) << "Backing up · 100%" << OptionalFraction(1.0) << ""
+            << "borgmatic";
+        QTest::newRow("no fraction, no progress") << running(std::nullopt, 10, 20) << "Backing up…"
+                                                  << OptionalFraction() << "10 B of 20 B"
+                                                  << "borgmatic";
+        QTest::newRow("sent and the tool's speed")
+            << running(0.5, 1'500'000'000, std::nullopt, "12.3MB/s") << "Backing up · 50%"
+            << OptionalFraction(0.5) << "1.5 GB · 12.3MB/s"
+            << "borgmatic";
+        QTest::newRow("total of zero: copied only")
+            << running(0, 0, 0) << "Backing up · 0%" << OptionalFraction(0.0) << "0 B"
+            << "borgmatic";
         QTest::newRow("copied unknown shows no bytes")
-            << running("Thinning", 0.3, std::nullopt, 20) << "Thinning…"
-            << OptionalFraction(154 / 512.0) << ""
-            << "Office NAS";
-        QTest::newRow("total unknown shows no bytes")
-            << running("Copying", 0.5, 10, std::nullopt) << "Backing up · 50%"
-            << OptionalFraction(0.5) << ""
-            << "Office NAS";
+            << running(0.3, std::nullopt, 20) << "Backing up · 30%" << OptionalFraction(154 / 512.0)
+            << ""
+            << "borgmatic";
     }
     void backup() {
-        QFETCH(TimeMachineReading, reading);
+        QFETCH(BackupReading, reading);
         StorageReadings readings;
         readings.backup = reading;
+        readings.now = now;
         const StoragePresentation presentation(readings, english);
         QTEST(presentation.backup, "text");
         QTEST(presentation.progress, "progress");
@@ -169,7 +174,7 @@ private slots:
             {{"root", "System", 1'500'000'000'000, 2'500'000'000'000}}, QLocale(QLocale::German));
         readings.rate = ByteRate{1'500'000, 2'500};
         readings.countersAvailable = true;
-        readings.backup = running("Copying", 0.25, 1'500'000, 2'500'000);
+        readings.backup = running(0.25, 1'500'000, 2'500'000);
         const StoragePresentation presentation(readings, QLocale(QLocale::German));
         QCOMPARE(presentation.volumes.first().capacity, "1.500 GB free of 2.500 GB");
         QCOMPARE(presentation.read, "1,5 MB/s");

@@ -8,6 +8,7 @@ class QuietStorage : public StorageSource {
 public:
     QFuture<void> claim(qint64) override { return QtFuture::makeReadyFuture(); }
     QFuture<void> release(qint64) override { return QtFuture::makeReadyFuture(); }
+    QFuture<bool> checkMounts(bool, qint64) override { return QtFuture::makeReadyFuture(true); }
     QFuture<void> mountsChanged(qint64) override { return QtFuture::makeReadyFuture(); }
     QFuture<void> namesChanged(qint64) override { return QtFuture::makeReadyFuture(); }
     QFuture<bool> refreshSpaces(bool, qint64) override { return QtFuture::makeReadyFuture(true); }

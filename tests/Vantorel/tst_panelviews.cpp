@@ -8,6 +8,9 @@
 #include "QuietStats.h"
 #include "StripColumns.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -34,6 +37,10 @@ private slots:
     void pressureGauge_data();
     void pressureGauge();
     void ipv6Line();
+    void ipv6CanBeSelected();
+    void secondaryLabelsAreDimmed_data();
+    void secondaryLabelsAreDimmed();
+    void liveDigitsHaveOneWidth();
     void coreColumns_data();
     void coreColumns();
     void memoryLegendStacks();
@@ -291,6 +298,65 @@ void PanelViewsTest::ipv6Line() {
     stats.ipv6.assign("");
     QVERIFY(!address->isVisible());
     QTRY_COMPARE(view->implicitHeight(), withoutAddress);
+}
+
+// The address can be selected and copied whole.
+void PanelViewsTest::ipv6CanBeSelected() {
+    NetworkStats stats;
+    stats.ipv6.assign("2001:db8::1");
+    auto view = create(m_engine, "NetworkModule { width: 250; colors: ['red', 'green', 'blue'] }",
+                       {{"stats", QVariant::fromValue<QObject*>(&stats)}});
+    QVERIFY(view);
+    QQuickItem* address = item(view.get(), "ipv6");
+    QVERIFY(address);
+    QVERIFY(address->property("readOnly").toBool());
+    QVERIFY(address->property("selectByMouse").toBool());
+    QVERIFY(QMetaObject::invokeMethod(address, "selectAll"));
+    QCOMPARE(address->property("selectedText").toString(), "2001:db8::1");
+}
+
+void PanelViewsTest::secondaryLabelsAreDimmed_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// Secondary labels are the text colour at 55 % opacity in either appearance.
+void PanelViewsTest::secondaryLabelsAreDimmed() {
+    QFETCH(bool, dark);
+    fixAppearance(AppearanceSettings{.dark = dark});
+    auto label = create(m_engine, "SecondaryLabel { text: 'Read' }");
+    QVERIFY(label);
+    const QColor color = label->property("color").value<QColor>();
+    QColor expected = Appearance::instance().text();
+    expected.setAlphaF(0.55f);
+    QCOMPARE(color.name(QColor::HexArgb), expected.name(QColor::HexArgb));
+    fixAppearance();
+}
+
+// Live numbers do not jitter as their digits change: every digit has the same advance in the
+// font the live texts use.
+void PanelViewsTest::liveDigitsHaveOneWidth() {
+    DisplayValue<QString> value(QStringLiteral("1,234 KB/s"));
+    auto text = create(m_engine, "LiveText {}", {{"value", QVariant::fromValue<QObject*>(&value)}});
+    QVERIFY(text);
+    const QFont font = text->property("font").value<QFont>();
+    QCOMPARE(font.family(), Appearance::instance().digitFamily());
+    const QFontMetricsF metrics(font);
+    for (const QChar digit : QStringLiteral("0123456789"))
+        QCOMPARE(metrics.horizontalAdvance(digit), metrics.horizontalAdvance(u'0'));
+
+    // A family whose digits differ in width is passed over.
+    const QStringList families = QFontDatabase::families();
+    const auto proportional =
+        std::find_if(families.begin(), families.end(), [](const QString& family) {
+            return !Appearance::tabularFamily({family}) &&
+                   QFontInfo(QFont(family)).family().compare(family, Qt::CaseInsensitive) == 0;
+        });
+    if (proportional == families.end())
+        QSKIP("no font with proportional digits is installed");
+    QCOMPARE(Appearance::tabularFamily({*proportional, Appearance::instance().digitFamily()}),
+             Appearance::instance().digitFamily());
 }
 
 void PanelViewsTest::coreColumns_data() {

@@ -1,9 +1,11 @@
 #include "AutostartEntry.h"
 #include "DefaultsFile.h"
 #include "DesktopPlatform.h"
+#include "FileTesting.h"
 #include "LiveStats.h"
 #include "ManualClock.h"
 #include "PanelModel.h"
+#include "PrivateMounts.h"
 #include "QuietStats.h"
 #include "StorageLive.h"
 #include "StorageReader.h"
@@ -11,11 +13,12 @@
 
 #include <QDir>
 #include <QPromise>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <deque>
-#include <sys/mount.h>
 
 namespace {
 
@@ -36,11 +39,16 @@ public:
     QList<Call> calls;
     StoragePresentation answer;
     bool holdRefreshes = false;
+    bool mountsDiffer = true;
     std::deque<QPromise<bool>> spaces;
     std::deque<QPromise<double>> backups;
 
     QFuture<void> claim(qint64 session) override { return note("claim", session); }
     QFuture<void> release(qint64 session) override { return note("release", session); }
+    QFuture<bool> checkMounts(bool, qint64 session) override {
+        calls.append({"check", session});
+        return QtFuture::makeReadyFuture(mountsDiffer);
+    }
     QFuture<void> mountsChanged(qint64 session) override { return note("mounts", session); }
     QFuture<void> namesChanged(qint64 session) override { return note("names", session); }
     QFuture<bool> refreshSpaces(bool networkVolumes, qint64 session) override {
@@ -161,8 +169,9 @@ private slots:
     void staleCompletionsKeepTheNewJobsBusy();
     void backupIntervalFromTheReader();
     void mountEventsRelist();
-    void mountedVolumeIsListed();
+    void mountChurnKeepsTheRates();
     void renameEventsRelist();
+    void renameWatchFollowsLateLabels();
     void liveStatsHooks();
     void panelModelStep();
 };
@@ -295,61 +304,130 @@ void StorageLiveTest::backupIntervalFromTheReader() {
     QCOMPARE(model.reader->count("backup"), 2);
 }
 
-// A tmpfs mounted and unmounted for real: the kernel's mount table event makes the next tick
-// run the mounts-changed step and a space refresh.
+// A tmpfs mounted and unmounted for real: the kernel's mount table event makes the loop ask its
+// reader whether the volumes changed; only a change makes the next tick run the mounts-changed
+// step and a space refresh.
 void StorageLiveTest::mountEventsRelist() {
+    if (!privateMounts())
+        QSKIP("no permission to make a mount namespace");
     QTemporaryDir dir;
     Model model(KernelRoots{});
     model.stats->start();
     QVERIFY(ticks(model, 1));
     QCOMPARE(model.reader->count("mounts"), 1);
     QCOMPARE(model.reader->count("space"), 1);
-    if (::mount("vantorel-test", dir.path().toLocal8Bit().constData(), "tmpfs", 0, "size=1m") != 0)
-        QSKIP("mounting a tmpfs is not permitted here");
+    model.reader->mountsDiffer = false;
+    QVERIFY(::mount("vantorel-test", QFile::encodeName(dir.path()), "tmpfs", 0, "size=1m") == 0);
+    const auto checks = eachSecond(model.clock, [&] { return model.reader->count("check"); });
+    QTRY_COMPARE_WITH_TIMEOUT(checks(), 1, 3000);
+    QVERIFY(ticks(model, 2));
+    QCOMPARE(model.reader->count("mounts"), 1);
+    QCOMPARE(model.reader->count("space"), 1);
+
+    model.reader->mountsDiffer = true;
+    QVERIFY(::umount(QFile::encodeName(dir.path())) == 0);
     const auto mounts = eachSecond(model.clock, [&] { return model.reader->count("mounts"); });
     QTRY_COMPARE_WITH_TIMEOUT(mounts(), 2, 3000);
+    QCOMPARE(model.reader->count("check"), 2);
     QCOMPARE(model.reader->count("space"), 2);
-    QVERIFY(::umount(dir.path().toLocal8Bit().constData()) == 0);
-    QTRY_COMPARE_WITH_TIMEOUT(mounts(), 3, 3000);
-    QCOMPARE(model.reader->count("space"), 3);
     QCOMPARE(model.reader->named("mounts").last(), "mounts 1");
 }
 
-// End to end on this machine: a bind mount (listed, unlike a tmpfs) appears in the published
-// volume list at the tick after the mount and leaves it after the unmount.
-void StorageLiveTest::mountedVolumeIsListed() {
+namespace {
+
+// The storage model over a real reader on a private copy of the fixture tables, with mount
+// events sent by hand; the reader's clock follows the test's.
+struct ReaderModel {
     QTemporaryDir dir;
-    const QString target = dir.filePath("vantorel-bind");
-    QVERIFY(QDir().mkpath(target));
     ManualClock clock;
-    FramePublication publication(clock, [](const QList<FramePublication::Update>& updates) {
-        for (const auto& update : updates)
-            update();
-    });
-    StorageReaderSetup setup;
-    setup.executable = dir.filePath("no-probe");
-    StorageStats stats(&publication, std::make_unique<StorageReader>(setup),
-                       std::make_unique<VolumeEvents>(), clock);
-    const auto listed = [&] {
-        for (const VolumePresentation& volume : stats.volumes.value()) {
-            if (volume.id == target)
-                return true;
-        }
-        return false;
+    std::atomic<double> uptime{0};
+    QStringList writes;
+    FramePublication publication{clock, [this](const QList<FramePublication::Update>& updates) {
+                                     for (const auto& update : updates)
+                                         update();
+                                     writes.append(stats->write.value());
+                                 }};
+    VolumeEventSource* events = nullptr;
+    std::unique_ptr<StorageStats> stats;
+
+    ReaderModel() {
+        QDir().mkpath(dir.filePath("proc/self"));
+        QDir().mkpath(dir.filePath("sys/block/vda"));
+        writeFile(proc("self/mountinfo"), contents(fixtures + "/proc/self/mountinfo"));
+        StorageReaderSetup setup;
+        setup.roots = {dir.filePath("proc"), dir.filePath("sys"), fixtures + "/dev"};
+        setup.etc = fixtures + "/etc";
+        setup.executable = dir.filePath("probe");
+        writeFile(setup.executable, QStringLiteral("#!/bin/sh\necho >> '%1'\necho 60000000000\n")
+                                        .arg(dir.filePath("probes"))
+                                        .toUtf8());
+        QFile::setPermissions(setup.executable, QFile::ReadOwner | QFile::ExeOwner);
+        setup.space = [](const QString&) { return VolumeSpace{1'000'000'000, 4'000'000'000}; };
+        setup.uptime = [this] { return uptime.load(); };
+        auto owned = std::make_unique<VolumeEventSource>();
+        events = owned.get();
+        stats = std::make_unique<StorageStats>(&publication, std::make_unique<StorageReader>(setup),
+                                               std::move(owned), clock);
+    }
+
+    QString proc(const QString& name) const { return dir.filePath("proc/" + name); }
+    int probes() const { return int(contents(dir.filePath("probes")).count('\n')); }
+
+    // Lets the loop take its next tick on the whole second and waits until it is published.
+    bool tick() {
+        const qint64 second = 1000 - clock.now % 1000;
+        uptime = double(clock.now + second) / 1000;
+        const qsizetype published = writes.size();
+        clock.advance(second);
+        return QTest::qWaitFor([&] {
+            clock.advance(FramePublication::windowMilliseconds);
+            return writes.size() > published;
+        });
+    }
+};
+
+} // namespace
+
+// Mounts that the list never shows (a tmpfs, a container's overlay, a FUSE mount) come and go
+// under steady disk writes: the rates go on, and the startup probe runs on its 30 s cadence only.
+void StorageLiveTest::mountChurnKeepsTheRates() {
+    ReaderModel model;
+    const QByteArray table = contents(model.proc("self/mountinfo"));
+    quint64 written = 0;
+    const auto writeOn = [&] {
+        written += 3'000'000; // sectors a second: 1.5 GB/s
+        writeFile(model.proc("diskstats"),
+                  QStringLiteral("254 0 vda 100 0 0 50 80 0 %1 60 0 70 110 0 0 0 0 0 0\n")
+                      .arg(written)
+                      .toLatin1());
     };
-    stats.start();
-    QTRY_VERIFY(eachSecond(clock, [&] { return !stats.volumes.value().isEmpty(); })());
-    QCOMPARE(stats.volumes.value().first().capacity, "Unavailable");
-    QVERIFY(!listed());
-    if (::mount(dir.path().toLocal8Bit().constData(), target.toLocal8Bit().constData(), nullptr,
-                MS_BIND, nullptr) != 0)
-        QSKIP("bind mounts are not permitted here");
-    QTRY_VERIFY_WITH_TIMEOUT(eachSecond(clock, listed)(), 3000);
-    QCOMPARE(stats.volumes.value().last().name, "vantorel-bind");
-    QVERIFY(::umount(target.toLocal8Bit().constData()) == 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!eachSecond(clock, listed)(), 3000);
-    // The rates never show a number formed across the change.
-    QVERIFY(stats.read.value() == "0 KB/s" || stats.read.value().endsWith("/s"));
+    writeOn();
+    model.stats->start();
+    QVERIFY(model.tick());
+    for (int tick = 0; tick < 14; ++tick) {
+        writeFile(model.proc("self/mountinfo"),
+                  tick % 2 == 0
+                      ? table + "60 28 0:99 / /mnt/scratch rw - tmpfs tmpfs rw,size=1024k\n"
+                      : table);
+        emit model.events->mountsChanged();
+        writeOn();
+        QVERIFY(model.tick());
+    }
+    QCOMPARE(model.writes.first(), "—");
+    QCOMPARE(model.writes.mid(1), QStringList(14, "1.5 GB/s"));
+    QCOMPARE(model.probes(), 1);
+
+    // A volume the list shows does count as a change: it is listed from the next ticks on.
+    writeFile(model.proc("self/mountinfo"),
+              table + "50 28 254:65 / /mnt/usb rw,relatime - exfat /dev/vde1 rw\n");
+    emit model.events->mountsChanged();
+    const auto listsUsb = [&] {
+        const QList<VolumePresentation> volumes = model.stats->volumes.value();
+        return !volumes.isEmpty() && volumes.last().name == "usb";
+    };
+    for (int tick = 0; tick < 3 && !listsUsb(); ++tick)
+        QVERIFY(model.tick());
+    QVERIFY(listsUsb());
 }
 
 // udev rewrites the label links when a volume is renamed; the next tick lists names again.
@@ -375,6 +453,28 @@ void StorageLiveTest::renameEventsRelist() {
     model.stats->start();
     QVERIFY(ticks(model, 2));
     QCOMPARE(model.reader->count("names"), 1);
+}
+
+// udev makes /dev/disk/by-label with the first labelled device, and drops it with the last; the
+// watch follows it from wherever the folder tree ends.
+void StorageLiveTest::renameWatchFollowsLateLabels() {
+    QTemporaryDir dev;
+    VolumeEvents events(KernelRoots{fixtures + "/proc", fixtures + "/sys", dev.path()});
+    QSignalSpy renamed(&events, &VolumeEventSource::namesChanged);
+    QVERIFY(QDir().mkpath(dev.filePath("disk/by-uuid")));
+    QVERIFY(QDir().mkpath(dev.filePath("disk/by-label")));
+    QVERIFY(QFile::link("../../vdb1", dev.filePath("disk/by-label/Photos")));
+    QTRY_VERIFY(renamed.count() > 0);
+    renamed.clear();
+    QVERIFY(QFile::link("../../vdc1", dev.filePath("disk/by-label/Music")));
+    QTRY_VERIFY(renamed.count() > 0);
+
+    QVERIFY(QDir(dev.filePath("disk/by-label")).removeRecursively());
+    QTRY_VERIFY(renamed.count() > 0);
+    renamed.clear();
+    QVERIFY(QDir().mkpath(dev.filePath("disk/by-label")));
+    QVERIFY(QFile::link("../../vdb1", dev.filePath("disk/by-label/Films")));
+    QTRY_VERIFY(renamed.count() > 0);
 }
 
 // The live sampler starts, stops and resets the storage model with the system statistics.
@@ -449,5 +549,10 @@ void StorageLiveTest::panelModelStep() {
     QCOMPARE(storage->displayed(), shown);
 }
 
-QTEST_GUILESS_MAIN(StorageLiveTest)
+int main(int argc, char* argv[]) {
+    privateMounts();
+    QCoreApplication application(argc, argv);
+    StorageLiveTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_storagelive.moc"

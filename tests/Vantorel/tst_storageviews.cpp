@@ -95,19 +95,20 @@ void StorageViewsTest::backupBlock_data() {
     QTest::addColumn<QString>("bytes");
     QTest::addColumn<std::optional<double>>("progress");
     QTest::addColumn<QStringList>("visible");
-    QTest::newRow("not set up") << "Time Machine not set up"
-                                << ""
-                                << "" << std::optional<double>() << QStringList{"backupNote"};
-    QTest::newRow("idle") << "Idle"
-                          << "Archive"
+    QTest::newRow("no backup tool set up: no block at all")
+        << ""
+        << ""
+        << "" << std::optional<double>() << QStringList{};
+    QTest::newRow("idle") << "Last backup 2 h ago"
+                          << "Déjà Dup · Local folder"
                           << "" << std::optional<double>()
                           << QStringList{"backupLabel", "backupStatus", "backupDestination"};
-    QTest::newRow("unavailable") << "Unavailable"
-                                 << ""
-                                 << "" << std::optional<double>()
-                                 << QStringList{"backupLabel", "backupStatus"};
+    QTest::newRow("last backup unknown")
+        << "Idle"
+        << ""
+        << "" << std::optional<double>() << QStringList{"backupLabel", "backupStatus"};
     QTest::newRow("running") << "Backing up · 60%"
-                             << "Office NAS"
+                             << "borgmatic"
                              << "7.3 GB of 14.7 GB" << std::optional<double>(0.6)
                              << QStringList{"backupLabel", "backupStatus", "backupProgress",
                                             "backupBytes", "backupDestination"};
@@ -128,23 +129,24 @@ void StorageViewsTest::backupBlock() {
     auto view = module(260);
     QVERIFY(view);
     QStringList found;
-    for (const char* name : {"backupNote", "backupLabel", "backupStatus", "backupProgress",
-                             "backupBytes", "backupDestination"}) {
+    for (const char* name :
+         {"backupLabel", "backupStatus", "backupProgress", "backupBytes", "backupDestination"}) {
         if (shown(view.get(), name))
             found.append(name);
     }
     QCOMPARE(found, visible);
-    if (visible.contains("backupNote"))
-        QCOMPARE(text(view.get(), "backupNote"), backup);
-    else
-        QCOMPARE(text(view.get(), "backupStatus"), backup);
+    QQuickItem* block = item(view.get(), "backupBlock");
+    QCOMPARE(shown(view.get(), "backupBlock"), !visible.isEmpty());
+    if (visible.isEmpty())
+        return;
+    QCOMPARE(text(view.get(), "backupLabel"), "Backup");
+    QCOMPARE(text(view.get(), "backupStatus"), backup);
     if (!destination.isEmpty())
         QCOMPARE(text(view.get(), "backupDestination"), destination);
     if (!bytes.isEmpty())
         QCOMPARE(text(view.get(), "backupBytes"), bytes);
 
     // Hidden lines take no room: the block ends right after its last shown line.
-    QQuickItem* block = item(view.get(), "backupBlock");
     QQuickItem* last =
         item(view.get(), visible.last() == "backupStatus" ? "backupLabel" : visible.last());
     if (last->parentItem() != block)

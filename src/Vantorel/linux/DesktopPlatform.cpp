@@ -1,6 +1,8 @@
 #include "DesktopPlatform.h"
 
 #include "AppMemoryReader.h"
+#include "BackupSources.h"
+#include "DefaultsFile.h"
 #include "EventLoopClock.h"
 #include "LogindSleep.h"
 #include "ScreenDisplays.h"
@@ -41,7 +43,15 @@ QString DesktopPlatform::nowPlayingAdapter() {
 }
 
 ModuleSources DesktopPlatform::moduleSources() {
+    // The systemd service that makes the user's backups, when it is not the default one.
+    BackupSetup backups;
+    const QJsonValue unit = DefaultsFile::standard().value(QStringLiteral("backupUnit"));
+    if (unit.isString() && !unit.toString().isEmpty())
+        backups.unit = unit.toString();
+    StorageReaderSetup storage;
+    storage.backups = std::make_shared<LinuxBackups>(std::move(backups));
     return ModuleSources{[] { return std::make_unique<StatsReader>(); },
-                         std::make_unique<StorageReader>(), std::make_unique<VolumeEvents>(),
-                         std::make_unique<AppMemoryReader>(), nowPlayingAdapter()};
+                         std::make_unique<StorageReader>(std::move(storage)),
+                         std::make_unique<VolumeEvents>(), std::make_unique<AppMemoryReader>(),
+                         nowPlayingAdapter()};
 }

@@ -153,34 +153,25 @@ bool readRoutes(int fd, QList<NetworkPath::Route>& routes) {
 
 } // namespace
 
+// Reads the change notices of a subscribed socket on its own thread and looks the path up again
+// after each batch of them.
 class NetlinkPathMonitor::Events : public QThread {
 public:
-    Events(QString sysRoot, Handler handler)
-        : m_sysRoot(std::move(sysRoot))
+    Events(int socket, QString sysRoot, Handler handler)
+        : m_socket(socket)
+        , m_sysRoot(std::move(sysRoot))
         , m_handler(std::move(handler)) {
         setObjectName(QStringLiteral("studio.hushwell.vantorel.events"));
     }
+    ~Events() override { ::close(m_socket); }
 
 protected:
     void run() override {
-        const int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE);
-        sockaddr_nl address{};
-        address.nl_family = AF_NETLINK;
-        address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR |
-                            RTMGRP_IPV4_ROUTE | RTMGRP_IPV6_ROUTE;
-        if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0) {
-            qCWarning(logStats) << "cannot watch network changes:" << std::strerror(errno);
-            if (fd >= 0)
-                ::close(fd);
-            m_handler(current(m_sysRoot));
-            return;
-        }
-        // Subscribed before the first look, so no change between the two is missed.
-        QSocketNotifier notifier(fd, QSocketNotifier::Read);
-        QObject::connect(&notifier, &QSocketNotifier::activated, [this, fd] {
+        QSocketNotifier notifier(m_socket, QSocketNotifier::Read);
+        QObject::connect(&notifier, &QSocketNotifier::activated, [this] {
             char buffer[8192];
             for (;;) {
-                const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+                const ssize_t got = ::recv(m_socket, buffer, sizeof buffer, 0);
                 // An overflow (ENOBUFS) lost events; the look below covers them.
                 if (got > 0 || (got < 0 && (errno == EINTR || errno == ENOBUFS)))
                     continue;
@@ -188,12 +179,11 @@ protected:
             }
             m_handler(current(m_sysRoot));
         });
-        m_handler(current(m_sysRoot));
         exec();
-        ::close(fd);
     }
 
 private:
+    const int m_socket;
     QString m_sysRoot;
     Handler m_handler;
 };
@@ -209,9 +199,25 @@ NetlinkPathMonitor::~NetlinkPathMonitor() {
 }
 
 void NetlinkPathMonitor::start(Handler handler) {
-    if (m_events)
+    if (m_started)
         return;
-    m_events = std::make_unique<Events>(m_sysRoot, std::move(handler));
+    m_started = true;
+    const int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE);
+    sockaddr_nl address{};
+    address.nl_family = AF_NETLINK;
+    address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR | RTMGRP_IPV4_ROUTE |
+                        RTMGRP_IPV6_ROUTE;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0) {
+        qCWarning(logStats) << "cannot watch network changes:" << std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
+        handler(current(m_sysRoot));
+        return;
+    }
+    // Subscribed before the first look, so no change between the two is missed; the first look is
+    // made here, so the caller knows the path before its first sample.
+    handler(current(m_sysRoot));
+    m_events = std::make_unique<Events>(fd, m_sysRoot, std::move(handler));
     m_events->start(QThread::LowPriority);
 }
 

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-// The path monitor on the kernel's routing netlink: it listens for link, address and route changes
-// on its own thread ("studio.hushwell.vantorel.events") and after each batch of changes looks the
-// default route up again.
+// The path monitor on the kernel's routing netlink: it looks the default route up once in start()
+// and then listens for link, address and route changes on its own thread
+// ("studio.hushwell.vantorel.events"), looking the route up again after each batch of changes.
 class NetlinkPathMonitor : public PathMonitor {
 public:
     explicit NetlinkPathMonitor(QString sysRoot = QStringLiteral("/sys"));
@@ -22,5 +22,6 @@ public:
 private:
     class Events;
     QString m_sysRoot;
+    bool m_started = false;
     std::unique_ptr<Events> m_events;
 };

@@ -16,9 +16,10 @@ struct PathInfo {
     bool operator==(const PathInfo&) const = default;
 };
 
-// Watches which interface is the network connection. The handler runs on the monitor's own
-// thread: once at start and again after every link, address or route change (the path may be the
-// same as before; the interface's addresses may not be). None means no connection.
+// Watches which interface is the network connection. The handler runs once on the caller's thread
+// before start() returns, so the first path is known before the first sample, and then on the
+// monitor's own thread after every link, address or route change (the path may be the same as
+// before; the interface's addresses may not be). None means no connection.
 class PathMonitor {
 public:
     using Handler = std::function<void(const std::optional<PathInfo>&)>;

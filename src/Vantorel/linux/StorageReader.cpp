@@ -6,6 +6,7 @@
 #include "StatsReader.h"
 #include "StatsSignpost.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,6 +50,10 @@ StorageReader::StorageReader(StorageReaderSetup setup)
             };
         if (!setup.uptime)
             setup.uptime = &StatsReader::bootTime;
+        if (!setup.wallClock)
+            setup.wallClock = &QDateTime::currentSecsSinceEpoch;
+        if (!setup.backups)
+            setup.backups = std::make_shared<LinuxBackups>();
         return setup;
     }())
     , m_diskstats(m_setup.roots.proc + QStringLiteral("/diskstats")) {
@@ -91,6 +96,15 @@ QFuture<void> StorageReader::release(qint64 session) {
     });
 }
 
+QFuture<bool> StorageReader::checkMounts(bool networkVolumes, qint64 session) {
+    return SerialExecutor::run(&m_executor, [this, networkVolumes, session] {
+        if (!current(session) || m_dirty || m_lastNetworkVolumes != networkVolumes ||
+            listVolumes(networkVolumes) != m_mounted)
+            return true;
+        return m_disks.resolved && wholeDisks() != m_disks.handle;
+    });
+}
+
 QFuture<void> StorageReader::mountsChanged(qint64 session) {
     return SerialExecutor::run(&m_executor, [this, session] {
         if (!current(session))
@@ -126,14 +140,18 @@ QFuture<bool> StorageReader::refreshSpaces(bool networkVolumes, qint64 session) 
             m_mounted = listVolumes(networkVolumes);
             m_dirty = false;
         }
+        const bool probe = QFileInfo::exists(m_setup.executable);
+        // Without the probe there is no answer to wait for.
+        if (!probe)
+            m_startupFree.emplace(std::nullopt);
         m_volumes = spaces();
-        if (!QFileInfo::exists(m_setup.executable)) {
+        if (!probe) {
             StatsSignpost::end("VolumeSpace", interval);
             m_spaceBusy = false;
             return settle(*promise, true);
         }
         runCommand(m_setup.executable, {QStringLiteral("--startup-capacity")}, probeTimeout,
-                   nullptr, [this, session, interval, promise](const Output& output) {
+                   [this, session, interval, promise](const Output& output) {
                        finishSpaces(session, interval, output, promise);
                    });
     });
@@ -144,7 +162,7 @@ void StorageReader::finishSpaces(qint64 session, quint64 interval, const Output&
                                  const std::shared_ptr<QPromise<bool>>& promise) {
     const bool valid = current(session);
     if (valid) {
-        m_startupFree = startupFree(output);
+        m_startupFree.emplace(startupFree(output));
         m_volumes = spaces();
     }
     StatsSignpost::end("VolumeSpace", interval);
@@ -162,34 +180,20 @@ QFuture<double> StorageReader::refreshBackup(qint64 session) {
         if (m_backupBusy)
             return settle(*promise, 1.0);
         m_backupBusy = true;
-        const double start = m_setup.uptime();
-        if (start < m_nextDestination)
-            return readBackupStatus(session, promise);
-        runCommand(m_setup.backupTool, {QStringLiteral("destinationinfo"), QStringLiteral("-X")},
-                   toolTimeout, "TMUtil", [this, session, start, promise](const Output& output) {
-                       if (!current(session)) {
-                           m_backupBusy = false;
-                           return settle(*promise, 60.0);
-                       }
-                       m_destinations = output;
-                       m_nextDestination = start + destinationInterval;
-                       readBackupStatus(session, promise);
-                   });
+        offExecutor<std::optional<BackupReading>>(
+            [backups = m_setup.backups] {
+                return StatsSignpost::measure("Backup", [&] { return backups->read(); });
+            },
+            std::nullopt,
+            [this, session, promise](const std::optional<BackupReading>& reading) {
+                m_backupBusy = false;
+                if (!current(session) || !reading)
+                    return settle(*promise, 60.0);
+                m_backup = *reading;
+                settle(*promise, m_backup.state == BackupReading::State::running ? 5.0 : 60.0);
+            });
     });
     return answer;
-}
-
-void StorageReader::readBackupStatus(qint64 session,
-                                     const std::shared_ptr<QPromise<double>>& promise) {
-    runCommand(m_setup.backupTool, {QStringLiteral("status"), QStringLiteral("-X")}, toolTimeout,
-               "TMUtil", [this, session, promise](const Output& output) {
-                   m_backupBusy = false;
-                   if (!current(session))
-                       return settle(*promise, 60.0);
-                   m_backup = TimeMachineReading::parse(output, m_destinations);
-                   settle(*promise,
-                          m_backup.state == TimeMachineReading::State::running ? 5.0 : 60.0);
-               });
 }
 
 QFuture<std::optional<StoragePresentation>> StorageReader::sample(qint64 session) {
@@ -198,13 +202,9 @@ QFuture<std::optional<StoragePresentation>> StorageReader::sample(qint64 session
 
 void StorageReader::clearReadings() {
     m_volumes.clear();
-    m_destinations.reset();
     m_previous.reset();
-    m_startupFree.reset();
     m_hasDiskSample = false;
-    m_backup = TimeMachineReading(TimeMachineReading::State::unavailable);
     m_peak.reset();
-    m_nextDestination = -std::numeric_limits<double>::infinity();
 }
 
 void StorageReader::cancelCommands() {
@@ -213,25 +213,34 @@ void StorageReader::cancelCommands() {
         command->cancel();
 }
 
-void StorageReader::runCommand(const QString& program, const QStringList& arguments, double timeout,
-                               const char* signpost, std::function<void(Output)> done) {
-    auto command = std::make_shared<BoundedCommand>();
+template <class Result>
+void StorageReader::offExecutor(std::function<Result()> work, Result closed,
+                                std::function<void(Result)> done) {
     {
         std::lock_guard guard(m_lock);
         if (m_closing)
-            return done(std::nullopt);
+            return done(std::move(closed));
+    }
+    m_commands.start([this, work = std::move(work), done = std::move(done)] {
+        m_executor.start([done, result = work()] { done(result); });
+    });
+}
+
+void StorageReader::runCommand(const QString& program, const QStringList& arguments, double timeout,
+                               std::function<void(Output)> done) {
+    auto command = std::make_shared<BoundedCommand>();
+    {
+        std::lock_guard guard(m_lock);
         m_running.insert(command);
     }
-    m_commands.start(
-        [this, command, program, arguments, timeout, signpost, done = std::move(done)] {
-            const auto run = [&] { return command->run(program, arguments, timeout); };
-            Output output = signpost ? StatsSignpost::measure(signpost, run) : run();
-            {
-                std::lock_guard guard(m_lock);
-                m_running.erase(command);
-            }
-            m_executor.start([done, output = std::move(output)] { done(output); });
-        });
+    offExecutor<Output>(
+        [this, command, program, arguments, timeout] {
+            Output output = command->run(program, arguments, timeout);
+            std::lock_guard guard(m_lock);
+            m_running.erase(command);
+            return output;
+        },
+        std::nullopt, std::move(done));
 }
 
 QList<ListedVolume> StorageReader::listVolumes(bool network) const {
@@ -284,9 +293,10 @@ QList<VolumePresentation> StorageReader::spaces() const {
             mounted.contains(volume.path) ? m_setup.space(volume.path) : std::nullopt;
         const std::optional<qint64> total =
             space ? std::optional<qint64>(space->total) : std::nullopt;
+        const std::optional<qint64> measured =
+            space ? std::optional<qint64>(space->free) : std::nullopt;
         const std::optional<qint64> free =
-            volume.candidate.startup ? m_startupFree
-                                     : (space ? std::optional<qint64>(space->free) : std::nullopt);
+            volume.candidate.startup ? m_startupFree.value_or(measured) : measured;
         rows.append({volume.candidate.id, volume.candidate.name, free, total});
     }
     return StoragePresentation::volumeRows(rows);
@@ -343,5 +353,6 @@ std::optional<StoragePresentation> StorageReader::sampleNow(qint64 session) {
     readings.countersAvailable = counters.has_value();
     readings.scale = m_peak.scale(now);
     readings.backup = m_backup;
+    readings.now = m_setup.wallClock();
     return StoragePresentation(readings);
 }

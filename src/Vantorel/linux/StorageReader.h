@@ -2,6 +2,7 @@
 
 #include "PlatformLayer.h"
 
+#include "BackupSources.h"
 #include "KernelFiles.h"
 #include "MountTable.h"
 #include "NetworkPeak.h"
@@ -32,11 +33,14 @@ struct StorageReaderSetup {
     QString etc = QStringLiteral("/etc");
     // Answers "--startup-capacity"; empty means this program (<proc>/self/exe).
     QString executable;
-    QString backupTool = QStringLiteral("/usr/bin/tmutil");
+    // Where the backup state comes from; none means the Linux backup tools.
+    std::shared_ptr<BackupSource> backups;
     // Free and total bytes of a mount point; empty means statvfs.
     std::function<std::optional<VolumeSpace>(const QString& path)> space;
     // Seconds on a monotonic clock; empty means the boot-time clock.
     std::function<double()> uptime;
+    // Seconds since the epoch, for how long ago the last backup was; empty means the system's.
+    std::function<qint64()> wallClock;
 };
 
 // Gathers the Storage module's readings: the mounted volumes with their free space, the disk
@@ -47,14 +51,13 @@ class StorageReader : public StorageSource {
 public:
     static constexpr double diskFloor = 10'000'000;
     static constexpr double probeTimeout = 3;
-    static constexpr double toolTimeout = 2;
-    static constexpr double destinationInterval = 60;
 
     explicit StorageReader(StorageReaderSetup setup = {});
     ~StorageReader() override;
 
     QFuture<void> claim(qint64 session) override;
     QFuture<void> release(qint64 session) override;
+    QFuture<bool> checkMounts(bool networkVolumes, qint64 session) override;
     QFuture<void> mountsChanged(qint64 session) override;
     QFuture<void> namesChanged(qint64 session) override;
     QFuture<bool> refreshSpaces(bool networkVolumes, qint64 session) override;
@@ -68,12 +71,15 @@ private:
     bool current(qint64 session) const { return m_session == session; }
     void clearReadings();
     void cancelCommands();
+    // Runs `work` on the command pool and hands its result to `done` on the executor; once
+    // closing, `done` gets `closed` at once.
+    template <class Result>
+    void offExecutor(std::function<Result()> work, Result closed, std::function<void(Result)> done);
     // Runs `program` on the command pool and hands its output to `done` on the executor.
     void runCommand(const QString& program, const QStringList& arguments, double timeout,
-                    const char* signpost, std::function<void(Output)> done);
+                    std::function<void(Output)> done);
     void finishSpaces(qint64 session, quint64 interval, const Output& output,
                       const std::shared_ptr<QPromise<bool>>& promise);
-    void readBackupStatus(qint64 session, const std::shared_ptr<QPromise<double>>& promise);
     QList<ListedVolume> listVolumes(bool network) const;
     QList<VolumePresentation> spaces() const;
     std::optional<QStringList> wholeDisks() const;
@@ -85,7 +91,8 @@ private:
     QThreadPool m_commands;
     KernelFile m_diskstats;
 
-    // Commands still running, so a new session or the destructor can stop them.
+    // Work still running on the command pool, and the commands among it, so a new session or
+    // the destructor can stop them.
     std::mutex m_lock;
     std::set<std::shared_ptr<BoundedCommand>> m_running;
     bool m_closing = false;
@@ -94,12 +101,13 @@ private:
     bool m_backupBusy = false;
     bool m_spaceBusy = false;
     bool m_dirty = true;
-    double m_nextDestination = -std::numeric_limits<double>::infinity();
-    std::optional<qint64> m_startupFree;
+    // The probe's last answer, kept across sessions so a new one starts with it; until the first
+    // answer, statvfs's free space of the startup volume (what the probe measures) stands in.
+    std::optional<std::optional<qint64>> m_startupFree;
     QList<VolumePresentation> m_volumes;
     QList<ListedVolume> m_mounted;
-    std::optional<QByteArray> m_destinations;
-    TimeMachineReading m_backup{TimeMachineReading::State::unavailable};
+    // Kept across sessions, so the backup block does not vanish and come back at every open.
+    BackupReading m_backup;
     MountServiceCache<QStringList> m_disks; // the whole disks whose counters are summed
     std::optional<CounterSample> m_previous;
     bool m_hasDiskSample = false;

@@ -2,27 +2,38 @@ import QtQuick
 import QtQuick.Controls
 import Vantorel
 
-// The IPv6 address on one line, shortened in the middle with the whole address on hover; nothing
-// at all (no empty line) without one.
-Text {
+// The IPv6 address on one line, selectable; shortened in the middle when it does not fit, whole
+// while the pointer rests on it (for selecting) and in its hover tooltip; nothing at all (no
+// empty line) without one.
+TextInput {
     id: address
 
     required property DisplayCell value
+    readonly property string full: value.value
 
     objectName: "ipv6"
-    text: value.value
-    visible: text !== ""
+    text: hover.hovered || activeFocus ? full : shortened.elidedText
+    visible: full !== ""
+    readOnly: true
+    selectByMouse: true
+    clip: true
     color: Appearance.labelColor
+    selectionColor: Appearance.accent
     font.weight: Appearance.labelWeight
     font.pixelSize: 10
     font.family: "monospace"
-    elide: Text.ElideMiddle
-    maximumLineCount: 1
 
+    TextMetrics {
+        id: shortened
+        font: address.font
+        text: address.full
+        elide: Text.ElideMiddle
+        elideWidth: address.width
+    }
     HoverHandler {
         id: hover
     }
     ToolTip.visible: hover.hovered
-    ToolTip.text: address.text
+    ToolTip.text: address.full
     ToolTip.delay: 500
 }

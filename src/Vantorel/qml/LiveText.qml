@@ -1,7 +1,8 @@
 import QtQuick
 import Vantorel
 
-// One cell's text. With `secondary`, it takes the secondary look of labels.
+// One cell's text, in a font whose digits have one width. With `secondary`, it takes the
+// secondary look of labels.
 Text {
     required property DisplayCell value
     property bool secondary: false
@@ -9,5 +10,6 @@ Text {
     text: value.value
     color: secondary ? Appearance.labelColor : Appearance.text
     font.weight: secondary ? Appearance.labelWeight : Font.Normal
+    font.family: Appearance.digitFamily
     font.pixelSize: 12
 }

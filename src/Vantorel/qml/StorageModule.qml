@@ -40,8 +40,10 @@ Column {
         }
     }
 
+    // Hidden, with no room left for it, when no backup tool is set up.
     Column {
         objectName: "backupBlock"
+        visible: module.stats.backup.value !== ""
         width: module.width
         spacing: 7
 

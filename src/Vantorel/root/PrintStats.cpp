@@ -1,10 +1,12 @@
 #include "PrintStats.h"
 
 #include "AppMemoryModel.h"
+#include "DefaultsFile.h"
 #include "DesktopPlatform.h"
 #include "EventLoopClock.h"
 #include "LiveStats.h"
 #include "ModeArguments.h"
+#include "PanelModel.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -86,6 +88,10 @@ QJsonArray appsJson(const QList<AppMemoryRow>& rows) {
 }
 
 int printStats(const QStringList& arguments) {
+    return printStats(arguments, DesktopPlatform::moduleSources(), DefaultsFile::standard());
+}
+
+int printStats(const QStringList& arguments, ModuleSources sources, const UserDefaults& defaults) {
     std::optional<quint64> count;
     if (!ModeArguments::count(arguments, QStringLiteral("--print-stats"), count)) {
         std::fputs("usage: vantorel --print-stats [--count N]\n", stderr);
@@ -112,11 +118,11 @@ int printStats(const QStringList& arguments) {
             loop.quit();
         }
     });
-    ModuleSources sources = DesktopPlatform::moduleSources();
     AppMemoryModel appMemory(std::move(sources.appMemory), clock);
     apps = &appMemory;
     LiveStats stats(&publication, std::move(sources), clock);
     live = &stats;
+    stats.storage()->configure(true, PanelModel::showsNetworkVolumes(defaults));
     // The ticks start once the first list of applications is in, so every line carries one.
     QObject::connect(
         &appMemory, &AppMemoryModel::loadedChanged, &stats, [&] { stats.start(); },

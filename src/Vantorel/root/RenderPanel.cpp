@@ -50,6 +50,39 @@ private:
     std::function<void()> m_prepared;
 };
 
+// Passes the storage reader through, counting the samples it answered.
+class CountingStorage : public StorageSource {
+public:
+    CountingStorage(std::unique_ptr<StorageSource> inner, std::function<void()> sampled)
+        : m_inner(std::move(inner))
+        , m_sampled(std::move(sampled)) {}
+    QFuture<void> claim(qint64 session) override { return m_inner->claim(session); }
+    QFuture<void> release(qint64 session) override { return m_inner->release(session); }
+    QFuture<bool> checkMounts(bool networkVolumes, qint64 session) override {
+        return m_inner->checkMounts(networkVolumes, session);
+    }
+    QFuture<void> mountsChanged(qint64 session) override { return m_inner->mountsChanged(session); }
+    QFuture<void> namesChanged(qint64 session) override { return m_inner->namesChanged(session); }
+    QFuture<bool> refreshSpaces(bool networkVolumes, qint64 session) override {
+        return m_inner->refreshSpaces(networkVolumes, session);
+    }
+    QFuture<double> refreshBackup(qint64 session) override {
+        return m_inner->refreshBackup(session);
+    }
+    QFuture<std::optional<StoragePresentation>> sample(qint64 session) override {
+        return m_inner->sample(session).then(
+            qApp, [notify = m_sampled](std::optional<StoragePresentation> presentation) {
+                if (presentation)
+                    notify();
+                return presentation;
+            });
+    }
+
+private:
+    std::unique_ptr<StorageSource> m_inner;
+    std::function<void()> m_sampled;
+};
+
 int fail(const QString& message) {
     std::fprintf(stderr, "vantorel: %s\n", qUtf8Printable(message));
     return 2;
@@ -106,15 +139,29 @@ int renderPanel(const QStringList& arguments) {
             std::make_unique<PortalAppearanceSource>(QDBusConnection::sessionBus()));
     }
 
+    // The first tick has no processor usage or rates yet; the second has everything. Only the
+    // shown modules that sample are waited for.
     int ticks = 0;
+    int samples = 0;
+    bool statsShown = false;
+    bool storageShown = false;
     QEventLoop ticking;
+    const auto ready = [&] {
+        return (!statsShown || ticks >= 2) && (!storageShown || samples >= 2);
+    };
+    const auto counted = [&](int& count) {
+        return [&] {
+            ++count;
+            if (ready())
+                ticking.quit();
+        };
+    };
     ModuleSources sources = DesktopPlatform::moduleSources();
     sources.stats = [&, machine = std::move(sources.stats)] {
-        return std::make_unique<CountingSource>(machine(), [&] {
-            if (++ticks == 2)
-                ticking.quit();
-        });
+        return std::make_unique<CountingSource>(machine(), counted(ticks));
     };
+    sources.storage =
+        std::make_unique<CountingStorage>(std::move(sources.storage), counted(samples));
     EventLoopClock clock;
     PanelModel model(defaults, std::make_unique<AutostartEntry>(AutostartEntry::standard()),
                      std::move(sources), clock);
@@ -137,13 +184,17 @@ int renderPanel(const QStringList& arguments) {
     QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
     window.setRenderTarget(QQuickRenderTarget::fromPaintDevice(&image));
 
+    statsShown = model.modules().isActive(ModuleKind::system) ||
+                 model.modules().isActive(ModuleKind::network);
+    storageShown = model.modules().isActive(ModuleKind::storage);
     model.stats().start();
     model.setSampling(true);
     model.configureSampling();
-    // The first tick has no processor usage yet; the second has everything.
-    QTimer::singleShot(15000, &ticking, &QEventLoop::quit);
-    ticking.exec();
-    if (ticks < 2)
+    if (!ready()) {
+        QTimer::singleShot(15000, &ticking, &QEventLoop::quit);
+        ticking.exec();
+    }
+    if (!ready())
         return fail(QStringLiteral("no sampling ticks arrived"));
     // A shown list of applications is drawn with its first sample, not as "Reading…".
     AppMemoryModel* apps = model.appMemory();

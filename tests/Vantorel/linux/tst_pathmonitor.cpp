@@ -42,6 +42,10 @@ public:
                 return false;
         return true;
     }
+    QList<std::optional<PathInfo>> paths() {
+        QMutexLocker lock(&m_mutex);
+        return m_paths;
+    }
 
 private:
     QMutex m_mutex;
@@ -109,6 +113,15 @@ private slots:
             NetlinkPathMonitor monitor;
             monitor.start([](const std::optional<PathInfo>&) {});
         }
+    }
+
+    // The caller's first sample comes right after start(): the path is known by then.
+    void firstPathBeforeStartReturns() {
+        Deliveries deliveries;
+        NetlinkPathMonitor monitor;
+        monitor.start(deliveries.handler());
+        QCOMPARE(deliveries.paths(),
+                 QList<std::optional<PathInfo>>{NetlinkPathMonitor::current("/sys")});
     }
 
     // Runs in a private network namespace, so the machine's own routes are never touched and no

@@ -1,15 +1,20 @@
+#include "FileTesting.h"
+#include "PrivateMounts.h"
 #include "StorageReader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(BackupReading)
 
 namespace {
 
 const QString fixtures = QStringLiteral(VANTOREL_FIXTURES "/storage");
-const QString plists = QStringLiteral(VANTOREL_FIXTURES "/tmutil");
+constexpr qint64 now = 1'797'325'200;
 
 const QString rootId = QStringLiteral("3f1c9a52-7d4e-4b0a-9e21-5c8d7f6a1b30");
 const QString dataId = QStringLiteral("8b2e4d61-1a3c-4f5e-b7d9-0c2a4e6f8a91");
@@ -32,16 +37,6 @@ void await(QFuture<void> future) {
     future.waitForFinished();
 }
 
-bool write(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // One /proc/diskstats row with the given sectors read and written.
 QByteArray diskRow(int major, int minor, const char* name, quint64 read, quint64 written) {
     return QStringLiteral("%1 %2 %3 100 0 %4 50 80 0 %5 60 0 70 110 0 0 0 0 0 0\n")
@@ -53,17 +48,43 @@ QByteArray diskRow(int major, int minor, const char* name, quint64 read, quint64
         .toLatin1();
 }
 
-// A reader over the fixture tree with a fake clock, statvfs, probe and backup tool.
+// A backup source that answers with a set reading and counts its reads; a gated one waits
+// until the test opens the gate.
+class FakeBackups : public BackupSource {
+public:
+    BackupReading answer;
+    bool gated = false;
+    QSemaphore gate;
+    std::atomic<int> reads = 0;
+
+    BackupReading read() override {
+        ++reads;
+        if (gated)
+            gate.acquire();
+        return answer;
+    }
+};
+
+BackupReading dejaDup() {
+    BackupReading reading(BackupReading::State::idle, "Déjà Dup");
+    reading.destination = "Local folder";
+    reading.lastBackup = now - 2 * 3600;
+    return reading;
+}
+
+// A reader over the fixture tree with a fake clock, statvfs, probe and backup source.
 struct Harness {
     QTemporaryDir dir;
     double clock = 1000;
     StorageReaderSetup setup;
+    std::shared_ptr<FakeBackups> backups = std::make_shared<FakeBackups>();
 
     Harness() {
         setup.roots = {fixtures + "/proc", fixtures + "/sys", fixtures + "/dev"};
         setup.etc = fixtures + "/etc";
         setup.executable = script("probe", "echo 60000000000");
-        setup.backupTool = dir.filePath("no-such-tool");
+        setup.backups = backups;
+        setup.wallClock = [] { return now; };
         setup.space = [](const QString& path) -> std::optional<VolumeSpace> {
             if (!sizes.contains(path))
                 return std::nullopt;
@@ -74,7 +95,7 @@ struct Harness {
 
     QString script(const QString& name, const QByteArray& body) {
         const QString path = dir.filePath(name);
-        write(path, "#!/bin/sh\n" + body + "\n");
+        writeFile(path, "#!/bin/sh\n" + body + "\n");
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
     }
@@ -83,28 +104,10 @@ struct Harness {
     QString ownProc() {
         const QString proc = dir.filePath("proc");
         QDir().mkpath(proc + "/self");
-        write(proc + "/self/mountinfo", contents(fixtures + "/proc/self/mountinfo"));
-        write(proc + "/diskstats", contents(fixtures + "/proc/diskstats"));
+        writeFile(proc + "/self/mountinfo", contents(fixtures + "/proc/self/mountinfo"));
+        writeFile(proc + "/diskstats", contents(fixtures + "/proc/diskstats"));
         setup.roots.proc = proc;
         return proc;
-    }
-
-    // A backup tool that logs each run and answers with the named fixture files.
-    void backupTool(const QString& status, const QString& destinations,
-                    const QByteArray& statusDelay = "") {
-        setup.backupTool =
-            script("tmutil", QStringLiteral("echo \"$1\" >> '%1'\n"
-                                            "case \"$1\" in\n"
-                                            "destinationinfo) cat '%2' ;;\n"
-                                            "status) %3 cat '%4' ;;\n"
-                                            "esac")
-                                 .arg(dir.filePath("runs"), plists + "/" + destinations,
-                                      QString::fromLatin1(statusDelay), plists + "/" + status)
-                                 .toUtf8());
-    }
-
-    QStringList runs() const {
-        return QString::fromLatin1(contents(dir.filePath("runs"))).split('\n', Qt::SkipEmptyParts);
     }
 };
 
@@ -131,8 +134,8 @@ private slots:
     void backupIdleAndNotSetUp_data();
     void backupIdleAndNotSetUp();
     void backupBusy();
-    void backupToolMissing();
     void machineStartupVolume();
+    void bindMountIsNotListed();
 };
 
 void StorageReaderTest::volumeList_data() {
@@ -209,8 +212,9 @@ void StorageReaderTest::startupProbe() {
     QCOMPARE(root.used, used);
 }
 
-// The reader goes on sampling while the probe runs; the startup volume shows "Unavailable"
-// until the probe has answered.
+// The reader goes on sampling while the probe runs. The startup volume never shows a gap for it:
+// until the probe's first answer statvfs's free space stands in (what the probe measures on
+// Linux), and a new session starts with the last answer while its own probe runs.
 void StorageReaderTest::sampleWhileProbing() {
     Harness harness;
     const QString gate = harness.dir.filePath("gate");
@@ -223,14 +227,22 @@ void StorageReaderTest::sampleWhileProbing() {
     QFuture<bool> refresh = reader.refreshSpaces(false, 1);
     QList<VolumePresentation> volumes;
     QTRY_VERIFY((volumes = await(reader.sample(1))->volumes).size() == 3);
-    QCOMPARE(volumes[0].capacity, "Unavailable");
+    QCOMPARE(volumes[0].capacity, "1 GB free of 250 GB");
     QCOMPARE(volumes[1].capacity, "1,500 GB free of 2,000 GB");
     // A second refresh while the first is still out does nothing.
     QVERIFY(!await(reader.refreshSpaces(false, 1)));
     QVERIFY(!refresh.isFinished());
-    write(gate, "");
+    writeFile(gate, "");
     QVERIFY(await(refresh));
     QCOMPARE(await(reader.sample(1))->volumes[0].capacity, "60 GB free of 250 GB");
+
+    QVERIFY(QFile::remove(gate));
+    await(reader.claim(2));
+    refresh = reader.refreshSpaces(false, 2);
+    QCOMPARE(await(reader.sample(2))->volumes[0].capacity, "60 GB free of 250 GB");
+    QVERIFY(!refresh.isFinished());
+    writeFile(gate, "");
+    QVERIFY(await(refresh));
 }
 
 void StorageReaderTest::diskRates() {
@@ -238,12 +250,12 @@ void StorageReaderTest::diskRates() {
     const QString proc = harness.ownProc();
     const auto counters = [&](quint64 vdaRead, quint64 vdaWritten, quint64 vdbRead) {
         // Partitions, loop, zram and device-mapper rows would count bytes twice or not at all.
-        write(proc + "/diskstats", diskRow(254, 0, "vda", vdaRead, vdaWritten) +
-                                       diskRow(254, 1, "vda1", 9'000'000, 9'000'000) +
-                                       diskRow(254, 16, "vdb", vdbRead, 0) +
-                                       diskRow(7, 0, "loop0", 9'000'000, 0) +
-                                       diskRow(252, 0, "zram0", 9'000'000, 0) +
-                                       diskRow(253, 0, "dm-0", 9'000'000, 9'000'000));
+        writeFile(proc + "/diskstats", diskRow(254, 0, "vda", vdaRead, vdaWritten) +
+                                           diskRow(254, 1, "vda1", 9'000'000, 9'000'000) +
+                                           diskRow(254, 16, "vdb", vdbRead, 0) +
+                                           diskRow(7, 0, "loop0", 9'000'000, 0) +
+                                           diskRow(252, 0, "zram0", 9'000'000, 0) +
+                                           diskRow(253, 0, "dm-0", 9'000'000, 9'000'000));
     };
     StorageReader reader(harness.setup);
     await(reader.claim(1));
@@ -283,7 +295,8 @@ void StorageReaderTest::mountChangeNeverSpikes() {
     Harness harness;
     const QString proc = harness.ownProc();
     const auto counters = [&](quint64 read) {
-        write(proc + "/diskstats", diskRow(254, 0, "vda", read, 0) + diskRow(254, 16, "vdb", 0, 0));
+        writeFile(proc + "/diskstats",
+                  diskRow(254, 0, "vda", read, 0) + diskRow(254, 16, "vdb", 0, 0));
     };
     StorageReader reader(harness.setup);
     await(reader.claim(1));
@@ -294,9 +307,9 @@ void StorageReaderTest::mountChangeNeverSpikes() {
     counters(2000);
     QCOMPARE(await(reader.sample(1))->read, "1.0 MB/s");
 
-    write(proc + "/self/mountinfo",
-          contents(fixtures + "/proc/self/mountinfo") +
-              "50 28 254:65 / /mnt/usb rw,relatime - exfat /dev/vde1 rw\n");
+    writeFile(proc + "/self/mountinfo",
+              contents(fixtures + "/proc/self/mountinfo") +
+                  "50 28 254:65 / /mnt/usb rw,relatime - exfat /dev/vde1 rw\n");
     await(reader.mountsChanged(1));
     harness.clock += 1;
     counters(200'000'000);
@@ -340,29 +353,29 @@ void StorageReaderTest::unpluggedDiskIsLookedUpAgain() {
     harness.setup.roots.sys = sys;
     StorageReader reader(harness.setup);
     await(reader.claim(1));
-    write(proc + "/diskstats", diskRow(254, 0, "vda", 0, 0) + diskRow(254, 16, "vdb", 0, 0));
+    writeFile(proc + "/diskstats", diskRow(254, 0, "vda", 0, 0) + diskRow(254, 16, "vdb", 0, 0));
     await(reader.sample(1));
     QDir(sys + "/block/vdb").removeRecursively();
-    write(proc + "/diskstats", diskRow(254, 0, "vda", 2000, 0));
+    writeFile(proc + "/diskstats", diskRow(254, 0, "vda", 2000, 0));
     harness.clock += 1;
     QCOMPARE(await(reader.sample(1))->read, "Unavailable");
     harness.clock += 1;
     QCOMPARE(await(reader.sample(1))->read, "0 KB/s");
     harness.clock += 1;
-    write(proc + "/diskstats", diskRow(254, 0, "vda", 4000, 0));
+    writeFile(proc + "/diskstats", diskRow(254, 0, "vda", 4000, 0));
     QCOMPARE(await(reader.sample(1))->read, "1.0 MB/s");
 }
 
 // Calls of a session the reader no longer serves do nothing and answer empty.
 void StorageReaderTest::staleSessions() {
     Harness harness;
-    harness.backupTool("status-idle.plist", "destinations-two.plist");
+    harness.backups->answer = dejaDup();
     StorageReader reader(harness.setup);
     QVERIFY(!await(reader.sample(1)));
     await(reader.claim(1));
     QVERIFY(await(reader.refreshSpaces(false, 1)));
     QCOMPARE(await(reader.refreshBackup(1)), 60.0);
-    QCOMPARE(await(reader.sample(1))->backup, "Idle");
+    QCOMPARE(await(reader.sample(1))->backup, "Last backup 2 h ago");
 
     await(reader.claim(2));
     QVERIFY(!await(reader.sample(1)));
@@ -370,13 +383,14 @@ void StorageReaderTest::staleSessions() {
     QCOMPARE(await(reader.refreshBackup(1)), 60.0);
     await(reader.mountsChanged(1));
     await(reader.release(1));
-    // The new session starts from nothing, and an old release leaves it alone.
+    // The new session starts afresh but for the backup state, which stays until the next read
+    // (the block would vanish and come back at every open); an old release leaves it alone.
     const std::optional<StoragePresentation> fresh = await(reader.sample(2));
     QVERIFY(fresh);
     QCOMPARE(fresh->volumes, QList<VolumePresentation>());
     QCOMPARE(fresh->read, "—");
-    QCOMPARE(fresh->backup, "Unavailable");
-    QCOMPARE(harness.runs(), (QStringList{"destinationinfo", "status"}));
+    QCOMPARE(fresh->backup, "Last backup 2 h ago");
+    QCOMPARE(harness.backups->reads, 1);
 
     await(reader.release(2));
     QVERIFY(!await(reader.sample(2)));
@@ -384,7 +398,11 @@ void StorageReaderTest::staleSessions() {
 
 void StorageReaderTest::backupRunning() {
     Harness harness;
-    harness.backupTool("status-copying.plist", "destinations-two.plist");
+    BackupReading running(BackupReading::State::running, "borgmatic");
+    running.fraction = 0.6;
+    running.copied = 7'340'032'000;
+    running.total = 14'680'064'000;
+    harness.backups->answer = running;
     StorageReader reader(harness.setup);
     await(reader.claim(1));
     QCOMPARE(await(reader.refreshBackup(1)), 5.0);
@@ -393,37 +411,25 @@ void StorageReaderTest::backupRunning() {
     // 0.6 in steps of 1/512.
     QCOMPARE(shown->progress, 307 / 512.0);
     QCOMPARE(shown->bytes, "7.3 GB of 14.7 GB");
-    QCOMPARE(shown->destination, "Office NAS");
-    QCOMPARE(harness.runs(), (QStringList{"destinationinfo", "status"}));
-
-    // The destinations are read again only after a minute.
-    harness.clock += 5;
-    QCOMPARE(await(reader.refreshBackup(1)), 5.0);
-    QCOMPARE(harness.runs(), (QStringList{"destinationinfo", "status", "status"}));
-    harness.clock += 55;
-    QCOMPARE(await(reader.refreshBackup(1)), 5.0);
-    QCOMPARE(harness.runs(),
-             (QStringList{"destinationinfo", "status", "status", "destinationinfo", "status"}));
+    QCOMPARE(shown->destination, "borgmatic");
 }
 
 void StorageReaderTest::backupIdleAndNotSetUp_data() {
-    QTest::addColumn<QString>("destinations");
+    QTest::addColumn<BackupReading>("reading");
     QTest::addColumn<QString>("backup");
     QTest::addColumn<QString>("destination");
-    QTest::newRow("idle") << "destinations-two.plist"
-                          << "Idle"
-                          << "Archive";
-    QTest::newRow("not set up") << "destinations-empty.plist"
-                                << "Time Machine not set up"
-                                << "";
+    QTest::newRow("idle") << dejaDup() << "Last backup 2 h ago"
+                          << "Déjà Dup · Local folder";
+    QTest::newRow("no tool set up: hidden") << BackupReading() << ""
+                                            << "";
 }
 
 void StorageReaderTest::backupIdleAndNotSetUp() {
-    QFETCH(QString, destinations);
+    QFETCH(BackupReading, reading);
     QFETCH(QString, backup);
     QFETCH(QString, destination);
     Harness harness;
-    harness.backupTool("status-idle.plist", destinations);
+    harness.backups->answer = reading;
     StorageReader reader(harness.setup);
     await(reader.claim(1));
     QCOMPARE(await(reader.refreshBackup(1)), 60.0);
@@ -434,26 +440,20 @@ void StorageReaderTest::backupIdleAndNotSetUp() {
     QCOMPARE(shown->bytes, "");
 }
 
+// A read still out keeps a second one from starting; the disk samples go on meanwhile.
 void StorageReaderTest::backupBusy() {
     Harness harness;
-    harness.backupTool("status-idle.plist", "destinations-two.plist", "sleep 0.5;");
+    harness.backups->answer = dejaDup();
+    harness.backups->gated = true;
     StorageReader reader(harness.setup);
     await(reader.claim(1));
     QFuture<double> first = reader.refreshBackup(1);
     QCOMPARE(await(reader.refreshBackup(1)), 1.0);
+    QVERIFY(await(reader.sample(1)));
+    QVERIFY(!first.isFinished());
+    harness.backups->gate.release();
     QCOMPARE(await(first), 60.0);
-    QCOMPARE(harness.runs(), (QStringList{"destinationinfo", "status"}));
-}
-
-// Without the backup tool (as on Linux) the run fails and the state reads "Unavailable".
-void StorageReaderTest::backupToolMissing() {
-    Harness harness;
-    StorageReader reader(harness.setup);
-    await(reader.claim(1));
-    QCOMPARE(await(reader.refreshBackup(1)), 60.0);
-    const std::optional<StoragePresentation> shown = await(reader.sample(1));
-    QCOMPARE(shown->backup, "Unavailable");
-    QCOMPARE(shown->destination, "");
+    QCOMPARE(harness.backups->reads, 1);
 }
 
 // This machine's own tables: "/" is listed first, with the free space statvfs reports, measured
@@ -474,5 +474,46 @@ void StorageReaderTest::machineStartupVolume() {
     QCOMPARE(volumes[0].capacity, StorageFormat::capacity(root->free, root->total));
 }
 
-QTEST_GUILESS_MAIN(StorageReaderTest)
+// Without /dev/disk links (as in containers and some VMs) the volumes are told apart by device
+// numbers: a bind mount of a folder, or of a single file, of a listed volume is that volume again.
+void StorageReaderTest::bindMountIsNotListed() {
+    if (!privateMounts())
+        QSKIP("no permission to make a mount namespace");
+    Harness harness;
+    StorageReaderSetup setup;
+    setup.executable = harness.dir.filePath("no-probe");
+    StorageReader reader(setup);
+    await(reader.claim(1));
+    QVERIFY(await(reader.refreshSpaces(false, 1)));
+    const QList<VolumePresentation> before = await(reader.sample(1))->volumes;
+    QVERIFY(!before.isEmpty());
+
+    const QString folder = harness.dir.filePath("folder");
+    const QString file = harness.dir.filePath("file");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeFile(file, "x"));
+    const QString folderMount = harness.dir.filePath("vantorel-bind");
+    const QString fileMount = harness.dir.filePath("vantorel-file");
+    QVERIFY(QDir().mkpath(folderMount));
+    QVERIFY(writeFile(fileMount, ""));
+    QVERIFY(::mount(QFile::encodeName(folder), QFile::encodeName(folderMount), nullptr, MS_BIND,
+                    nullptr) == 0);
+    QVERIFY(::mount(QFile::encodeName(file), QFile::encodeName(fileMount), nullptr, MS_BIND,
+                    nullptr) == 0);
+    QVERIFY(contents("/proc/self/mountinfo").contains("vantorel-file"));
+
+    QVERIFY(!await(reader.checkMounts(false, 1)));
+    await(reader.mountsChanged(1));
+    QVERIFY(await(reader.refreshSpaces(false, 1)));
+    QCOMPARE(await(reader.sample(1))->volumes, before);
+    QVERIFY(::umount(QFile::encodeName(fileMount)) == 0);
+    QVERIFY(::umount(QFile::encodeName(folderMount)) == 0);
+}
+
+int main(int argc, char* argv[]) {
+    privateMounts();
+    QCoreApplication application(argc, argv);
+    StorageReaderTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_storagereader.moc"

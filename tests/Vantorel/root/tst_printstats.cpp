@@ -1,5 +1,8 @@
+#include "DefaultsFile.h"
 #include "PrintStats.h"
+#include "QuietStats.h"
 #include "StorageData.h"
+#include "StorageReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +74,22 @@ std::optional<std::pair<qint64, qint64>> rootSpace() {
     if (numbers.size() != 2)
         return std::nullopt;
     return std::pair(numbers[0].toLongLong(), numbers[1].toLongLong());
+}
+
+// What printStats writes on standard output, caught in a file.
+template <class Print> QByteArray captured(Print print, int& status) {
+    QTemporaryFile output;
+    if (!output.open())
+        return {};
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    ::dup2(output.handle(), STDOUT_FILENO);
+    status = print();
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    output.seek(0);
+    return output.readAll();
 }
 
 // What three ticks printed on this machine must show. `ownProbe` says whether the process that
@@ -145,6 +164,9 @@ void checkThisMachine(const QByteArray& output, bool ownProbe) {
     QVERIFY(!addresses.isEmpty());
     QCOMPARE(third["ipv4"].toString(), addresses.first());
     QVERIFY(third["kind"].toString() != "Unavailable");
+    // The connection is known from the first tick on.
+    QCOMPARE(ticks[0]["kind"].toString(), third["kind"].toString());
+    QCOMPARE(ticks[0]["ipv4"].toString(), addresses.first());
     // From the second tick on the rate is known.
     QVERIFY(third["down"].toString().endsWith("/s"));
 }
@@ -204,7 +226,7 @@ private slots:
                                          {"used", 0.25}}}));
         QCOMPARE(json["bar"].toArray(), (QJsonArray{0.5, 0.125}));
         QCOMPARE(json["read"].toString(), "—");
-        QCOMPARE(json["backup"].toString(), "Unavailable");
+        QCOMPARE(json["backup"].toString(), "");
         QVERIFY(json["progress"].isNull());
         storage.progress = 0.6;
         json = storageJson(storage);
@@ -227,18 +249,80 @@ private slots:
     // The function itself, with standard output caught in a file.
     void threeTicksInProcess() {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        QTemporaryFile output;
-        QVERIFY(output.open());
-        std::fflush(stdout);
-        const int saved = ::dup(STDOUT_FILENO);
-        ::dup2(output.handle(), STDOUT_FILENO);
-        const int status = printStats({"--print-stats", "--count", "3"});
-        std::fflush(stdout);
-        ::dup2(saved, STDOUT_FILENO);
-        ::close(saved);
+        int status = -1;
+        const QByteArray output = captured(
+            [] {
+                return printStats({"--print-stats", "--count", "3"});
+            },
+            status);
         QCOMPARE(status, 0);
-        output.seek(0);
-        checkThisMachine(output.readAll(), false);
+        checkThisMachine(output, false);
+    }
+
+    // The startup volume's free space is there from the first storage tick, before the probe
+    // has answered; twenty starts in a row, as twenty renders of the panel would be.
+    void startupVolumeFromTheFirstTick() {
+        QTemporaryDir config;
+        DefaultsFile defaults("studio.hushwell.vantorel", config.path());
+        for (int start = 0; start < 20; ++start) {
+            StorageReaderSetup setup;
+            setup.executable = VANTOREL_BIN_DIR "/vantorel";
+            ModuleSources sources{[] { return std::make_unique<QuietStats>(); },
+                                  std::make_unique<StorageReader>(setup), nullptr};
+            int status = -1;
+            const QByteArray output = captured(
+                [&] {
+                    return printStats({"--print-stats", "--count", "1"}, std::move(sources),
+                                      defaults);
+                },
+                status);
+            QCOMPARE(status, 0);
+            const QJsonArray volumes =
+                QJsonDocument::fromJson(output).object()["storage"].toObject()["volumes"].toArray();
+            QVERIFY(!volumes.isEmpty());
+            QVERIFY2(volumes.first()["capacity"].toString() != "Unavailable",
+                     qPrintable(QString::number(start)));
+        }
+    }
+
+    // Network volumes are listed when the stored setting says so, as in the panel.
+    void networkVolumesFollowTheSetting_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QStringList>("names");
+        const QStringList local{"Fixture OS", "Data Disk", "Vault"};
+        QTest::newRow("not set") << QByteArray("{}") << local;
+        QTest::newRow("off") << QByteArray(R"({"showNetworkVolumes": false})") << local;
+        QTest::newRow("on") << QByteArray(R"({"showNetworkVolumes": true})")
+                            << local + QStringList{"nas"};
+    }
+    void networkVolumesFollowTheSetting() {
+        QFETCH(QByteArray, settings);
+        QFETCH(QStringList, names);
+        QTemporaryDir config;
+        QFile stored(config.filePath("studio.hushwell.vantorel.json"));
+        QVERIFY(stored.open(QIODevice::WriteOnly));
+        QVERIFY(stored.write(settings) == settings.size());
+        stored.close();
+        DefaultsFile defaults("studio.hushwell.vantorel", config.path());
+        const QString fixtures = QStringLiteral(VANTOREL_FIXTURES "/storage");
+        StorageReaderSetup setup;
+        setup.roots = {fixtures + "/proc", fixtures + "/sys", fixtures + "/dev"};
+        setup.etc = fixtures + "/etc";
+        setup.executable = config.filePath("no-probe");
+        ModuleSources sources{[] { return std::make_unique<QuietStats>(); },
+                              std::make_unique<StorageReader>(setup), nullptr};
+        int status = -1;
+        const QByteArray output = captured(
+            [&] {
+                return printStats({"--print-stats", "--count", "1"}, std::move(sources), defaults);
+            },
+            status);
+        QCOMPARE(status, 0);
+        QStringList listed;
+        for (const QJsonValue volume :
+             QJsonDocument::fromJson(output).object()["storage"].toObject()["volumes"].toArray())
+            listed.append(volume["name"].toString());
+        QCOMPARE(listed, names);
     }
 
     // The program as a user runs it; it must leave no lock and no settings behind. Its only

@@ -18,6 +18,8 @@ private slots:
     void rendersLiveData_data();
     void rendersLiveData();
     void rendersTheAppList();
+    void rendersWithoutSystemAndNetwork_data();
+    void rendersWithoutSystemAndNetwork();
     void refusesBadArguments_data();
     void refusesBadArguments();
 
@@ -92,6 +94,30 @@ void RenderPanelTest::rendersTheAppList() {
     QVERIFY2(!QImage(file).isNull(), qPrintable(errors));
     QVERIFY(stored.open(QIODevice::ReadOnly));
     QCOMPARE(stored.readAll(), settings);
+}
+
+void RenderPanelTest::rendersWithoutSystemAndNetwork_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::newRow("only Storage shown")
+        << QByteArray(R"({"hiddenModules": ["nowPlaying", "weather", "system", "network"]})");
+    QTest::newRow("System and Network collapsed")
+        << QByteArray(R"({"collapsedModules": ["system", "network"]})");
+    QTest::newRow("nothing sampled") << QByteArray(
+        R"({"hiddenModules": ["system", "network"], "collapsedModules": ["storage"]})");
+}
+
+// The renderer waits for what the shown modules need, whichever they are.
+void RenderPanelTest::rendersWithoutSystemAndNetwork() {
+    QFETCH(QByteArray, settings);
+    QVERIFY(QDir().mkpath(m_dir->filePath("config")));
+    QFile stored(m_dir->filePath("config/studio.hushwell.vantorel.json"));
+    QVERIFY(stored.open(QIODevice::WriteOnly));
+    QVERIFY(stored.write(settings) == settings.size());
+    stored.close();
+    const QString file = m_dir->filePath("panel.png");
+    QString errors;
+    QCOMPARE(render({file, "--width", "300", "--height", "640"}, &errors), 0);
+    QVERIFY2(!QImage(file).isNull(), qPrintable(errors));
 }
 
 void RenderPanelTest::refusesBadArguments_data() {

@@ -1,0 +1,195 @@
+#include "BackupReading.h"
+
+#include "StatMath.h"
+#include "StorageData.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QUrl>
+
+namespace {
+
+// A value as gsettings prints it: a quoted string with its escapes undone, else the bare text
+// (true, false, numbers).
+QString settingValue(QByteArrayView text) {
+    const QString value = QString::fromUtf8(text).trimmed();
+    if (value.size() < 2 || value.front() != value.back() ||
+        (value.front() != u'\'' && value.front() != u'"'))
+        return value;
+    QString unquoted;
+    for (qsizetype i = 1; i + 1 < value.size(); ++i) {
+        if (value[i] == u'\\' && i + 2 < value.size())
+            ++i;
+        unquoted.append(value[i]);
+    }
+    return unquoted;
+}
+
+// "schema key" -> value, for each line of `gsettings list-recursively`.
+QHash<QString, QString> settingLines(QByteArrayView text) {
+    QHash<QString, QString> values;
+    for (const QByteArrayView line : QByteArray(text.toByteArray()).split('\n')) {
+        const qsizetype schemaEnd = line.indexOf(' ');
+        const qsizetype keyEnd = schemaEnd < 0 ? -1 : line.indexOf(' ', schemaEnd + 1);
+        if (keyEnd < 0)
+            continue;
+        values.insert(QString::fromUtf8(line.first(keyEnd)), settingValue(line.sliced(keyEnd + 1)));
+    }
+    return values;
+}
+
+std::optional<qint64> isoTime(const QString& text) {
+    const QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
+    return time.isValid() ? std::optional<qint64>(time.toSecsSinceEpoch()) : std::nullopt;
+}
+
+std::optional<QString> dejaDupDestination(const QHash<QString, QString>& settings) {
+    const QString backend = settings.value(QStringLiteral("org.gnome.DejaDup backend"));
+    if (backend == QLatin1String("local"))
+        return QStringLiteral("Local folder");
+    if (backend == QLatin1String("drive")) {
+        const QString name = settings.value(QStringLiteral("org.gnome.DejaDup.Drive name"));
+        return name.isEmpty() ? QStringLiteral("External drive") : name;
+    }
+    if (backend == QLatin1String("remote")) {
+        const QString host =
+            QUrl(settings.value(QStringLiteral("org.gnome.DejaDup.Remote uri"))).host();
+        return host.isEmpty() ? QStringLiteral("Network server") : host;
+    }
+    if (backend == QLatin1String("google"))
+        return QStringLiteral("Google Drive");
+    if (backend == QLatin1String("microsoft"))
+        return QStringLiteral("OneDrive");
+    return std::nullopt;
+}
+
+// "key=value" lines of a Back In Time state file.
+QHash<QByteArray, QByteArray> keyValues(QByteArrayView text) {
+    QHash<QByteArray, QByteArray> values;
+    for (const QByteArray& line : text.toByteArray().split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0)
+            values.insert(line.first(equals).trimmed(), line.sliced(equals + 1).trimmed());
+    }
+    return values;
+}
+
+std::optional<quint64> byteCount(QByteArray text) {
+    text.replace(',', "");
+    bool ok = false;
+    const quint64 value = text.toULongLong(&ok);
+    return ok ? std::optional<quint64>(value) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<BackupReading> BackupReadings::systemdUnit(const QString& unit,
+                                                         const QVariantMap& properties) {
+    if (properties.value(QStringLiteral("LoadState")).toString() != QLatin1String("loaded"))
+        return std::nullopt;
+    QString name = unit;
+    if (name.endsWith(QLatin1String(".service")))
+        name.chop(8);
+    BackupReading reading(BackupReading::State::idle, name);
+    if (properties.value(QStringLiteral("ActiveState")).toString() == QLatin1String("activating"))
+        reading.state = BackupReading::State::running;
+    bool ok = false;
+    const quint64 exited =
+        properties.value(QStringLiteral("ExecMainExitTimestamp")).toULongLong(&ok);
+    if (ok && exited > 0 &&
+        properties.value(QStringLiteral("Result")).toString() == QLatin1String("success"))
+        reading.lastBackup = qint64(exited / 1'000'000);
+    return reading;
+}
+
+std::optional<BackupReading> BackupReadings::dejaDup(QByteArrayView text, bool busNameOwned) {
+    const QHash<QString, QString> settings = settingLines(text);
+    const QString lastBackup = settings.value(QStringLiteral("org.gnome.DejaDup last-backup"));
+    const QString lastRun = settings.value(QStringLiteral("org.gnome.DejaDup last-run"));
+    const bool periodic =
+        settings.value(QStringLiteral("org.gnome.DejaDup periodic")) == QLatin1String("true");
+    if (lastBackup.isEmpty() && lastRun.isEmpty() && !periodic)
+        return std::nullopt;
+    BackupReading reading(BackupReading::State::idle, QStringLiteral("Déjà Dup"));
+    reading.destination = dejaDupDestination(settings);
+    reading.lastBackup = isoTime(lastBackup);
+    reading.neverBackedUp = lastBackup.isEmpty();
+    const std::optional<qint64> run = isoTime(lastRun);
+    if (busNameOwned && run && (!reading.lastBackup || *run > *reading.lastBackup))
+        reading.state = BackupReading::State::running;
+    return reading;
+}
+
+BackupReading BackupReadings::backInTime(bool running, QByteArrayView progress) {
+    BackupReading reading(BackupReading::State::idle, QStringLiteral("Back In Time"));
+    if (!running)
+        return reading;
+    reading.state = BackupReading::State::running;
+    const QHash<QByteArray, QByteArray> values = keyValues(progress);
+    bool ok = false;
+    const int percent = values.value("percent").toInt(&ok);
+    if (ok && percent >= 0 && percent <= 100)
+        reading.fraction = percent / 100.0;
+    reading.copied = byteCount(values.value("sent"));
+    const QByteArray speed = values.value("speed");
+    if (!speed.isEmpty())
+        reading.speed = QString::fromUtf8(speed);
+    return reading;
+}
+
+std::optional<qint64> BackupReadings::lockOwner(QByteArrayView lock) {
+    const QByteArray text = lock.toByteArray().trimmed();
+    qsizetype digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    bool ok = false;
+    const qint64 pid = text.first(digits).toLongLong(&ok);
+    return ok && pid > 0 ? std::optional<qint64>(pid) : std::nullopt;
+}
+
+QString BackupFormat::status(const BackupReading& reading, qint64 now, const QLocale& locale) {
+    switch (reading.state) {
+    case BackupReading::State::notConfigured:
+        return {};
+    case BackupReading::State::running:
+        return StorageFormat::backupPhase(QStringLiteral("Copying"), reading.fraction, locale);
+    case BackupReading::State::idle:
+        break;
+    }
+    if (reading.lastBackup)
+        return QStringLiteral("Last backup ") + ago(now - *reading.lastBackup, locale);
+    return reading.neverBackedUp ? QStringLiteral("No backup yet") : QStringLiteral("Idle");
+}
+
+QString BackupFormat::destination(const BackupReading& reading) {
+    if (reading.state == BackupReading::State::notConfigured)
+        return {};
+    return reading.destination ? reading.tool + QStringLiteral(" · ") + *reading.destination
+                               : reading.tool;
+}
+
+QString BackupFormat::bytes(const BackupReading& reading, const QLocale& locale) {
+    if (reading.state != BackupReading::State::running || !reading.copied)
+        return {};
+    QString text = StatFormat::bytes(double(*reading.copied), false, locale);
+    if (reading.total && *reading.total != 0)
+        text += QStringLiteral(" of ") + StatFormat::bytes(double(*reading.total), false, locale);
+    if (reading.speed)
+        text += QStringLiteral(" · ") + *reading.speed;
+    return text;
+}
+
+QString BackupFormat::ago(qint64 seconds, const QLocale& locale) {
+    constexpr qint64 minute = 60;
+    constexpr qint64 hour = 60 * minute;
+    constexpr qint64 day = 24 * hour;
+    if (seconds < minute)
+        return QStringLiteral("just now");
+    if (seconds < hour)
+        return locale.toString(seconds / minute) + QStringLiteral(" min ago");
+    if (seconds < day)
+        return locale.toString(seconds / hour) + QStringLiteral(" h ago");
+    if (seconds < 2 * day)
+        return QStringLiteral("yesterday");
+    return locale.toString(seconds / day) + QStringLiteral(" days ago");
+}

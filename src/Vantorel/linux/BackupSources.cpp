@@ -1,0 +1,132 @@
+#include "BackupSources.h"
+
+#include "BoundedCommand.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString systemd = QStringLiteral("org.freedesktop.systemd1");
+
+// At most `limit` bytes of a small state file; none when it cannot be read.
+std::optional<QByteArray> smallFile(const QString& path, qint64 limit) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.read(limit);
+}
+
+std::optional<QDBusMessage> call(const QDBusConnection& bus, const QString& service,
+                                 const QString& path, const QString& interface,
+                                 const QString& method, const QVariantList& arguments) {
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+    message.setArguments(arguments);
+    const QDBusMessage reply = bus.call(message, QDBus::Block, LinuxBackups::timeoutMilliseconds);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    return reply;
+}
+
+QVariantMap allProperties(const QDBusConnection& bus, const QString& path,
+                          const QString& interface) {
+    const std::optional<QDBusMessage> reply =
+        call(bus, systemd, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+             QStringLiteral("GetAll"), {interface});
+    return reply ? qdbus_cast<QVariantMap>(reply->arguments().constFirst()) : QVariantMap();
+}
+
+} // namespace
+
+LinuxBackups::LinuxBackups(BackupSetup setup)
+    : m_setup(std::move(setup)) {
+    if (m_setup.home.isEmpty())
+        m_setup.home = QDir::homePath();
+}
+
+BackupReading LinuxBackups::read() {
+    for (const auto& source : {&LinuxBackups::systemdUnit, &LinuxBackups::dejaDup,
+                               &LinuxBackups::backInTime, &LinuxBackups::timeshift}) {
+        if (std::optional<BackupReading> reading = (this->*source)())
+            return *reading;
+    }
+    return {};
+}
+
+std::optional<BackupReading> LinuxBackups::systemdUnit() const {
+    for (const QDBusConnection& bus : m_setup.systemdBuses) {
+        if (!bus.isConnected())
+            continue;
+        // Loading only reads the unit file; a unit that is not installed reads "not-found".
+        const std::optional<QDBusMessage> unit =
+            call(bus, systemd, QStringLiteral("/org/freedesktop/systemd1"),
+                 QStringLiteral("org.freedesktop.systemd1.Manager"), QStringLiteral("LoadUnit"),
+                 {m_setup.unit});
+        if (!unit)
+            continue;
+        const QString path = qdbus_cast<QDBusObjectPath>(unit->arguments().constFirst()).path();
+        QVariantMap properties =
+            allProperties(bus, path, QStringLiteral("org.freedesktop.systemd1.Unit"));
+        properties.insert(
+            allProperties(bus, path, QStringLiteral("org.freedesktop.systemd1.Service")));
+        if (std::optional<BackupReading> reading =
+                BackupReadings::systemdUnit(m_setup.unit, properties))
+            return reading;
+    }
+    return std::nullopt;
+}
+
+std::optional<BackupReading> LinuxBackups::dejaDup() const {
+    if (!QFileInfo(m_setup.gsettings).isExecutable())
+        return std::nullopt;
+    const std::optional<QByteArray> settings = BoundedCommand().run(
+        m_setup.gsettings,
+        {QStringLiteral("list-recursively"), QStringLiteral("org.gnome.DejaDup")},
+        timeoutMilliseconds / 1000.0);
+    if (!settings)
+        return std::nullopt;
+    bool owned = false;
+    if (m_setup.session.isConnected()) {
+        const std::optional<QDBusMessage> reply =
+            call(m_setup.session, QStringLiteral("org.freedesktop.DBus"),
+                 QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
+                 QStringLiteral("NameHasOwner"), {QStringLiteral("org.gnome.DejaDup")});
+        owned = reply && reply->arguments().constFirst().toBool();
+    }
+    return BackupReadings::dejaDup(*settings, owned);
+}
+
+std::optional<BackupReading> LinuxBackups::backInTime() const {
+    const QDir state(m_setup.home + QStringLiteral("/.local/share/backintime"));
+    const QStringList locks =
+        state.entryList({QStringLiteral("worker*.lock")}, QDir::Files, QDir::Name);
+    for (const QString& lock : locks) {
+        if (!lockHeld(state.filePath(lock)))
+            continue;
+        const QString progress = state.filePath(lock.chopped(5) + QStringLiteral(".progress"));
+        return BackupReadings::backInTime(true, smallFile(progress, fileLimit).value_or(""));
+    }
+    if (locks.isEmpty() &&
+        !QFileInfo::exists(m_setup.home + QStringLiteral("/.config/backintime/config")))
+        return std::nullopt;
+    return BackupReadings::backInTime(false, {});
+}
+
+std::optional<BackupReading> LinuxBackups::timeshift() const {
+    const bool running = lockHeld(m_setup.root + QStringLiteral("/var/run/lock/timeshift/lock"));
+    if (!running &&
+        !QFileInfo::exists(m_setup.root + QStringLiteral("/etc/timeshift/timeshift.json")))
+        return std::nullopt;
+    return BackupReading(running ? BackupReading::State::running : BackupReading::State::idle,
+                         QStringLiteral("Timeshift"));
+}
+
+bool LinuxBackups::lockHeld(const QString& path) const {
+    const std::optional<QByteArray> text = smallFile(path, fileLimit);
+    const std::optional<qint64> pid = text ? BackupReadings::lockOwner(*text) : std::nullopt;
+    return pid && QFileInfo::exists(m_setup.proc + QLatin1Char('/') + QString::number(*pid));
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "PlatformLayer.h"
+
+#include "BackupReading.h"
+
+#include <QDBusConnection>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Where the storage reader learns about the user's backups. read() blocks, bounded in time and
+// size like a tool run, so the reader calls it on its command pool.
+class BackupSource {
+public:
+    virtual ~BackupSource() = default;
+    virtual BackupReading read() = 0;
+};
+
+// Where the Linux backup tools are looked for; tests point these at fixtures and a private bus.
+struct BackupSetup {
+    // The systemd service that makes the backups (the "backupUnit" setting).
+    QString unit = QStringLiteral("borgmatic.service");
+    // Where systemd is asked about it, in order: the system's manager, then the user's.
+    QList<QDBusConnection> systemdBuses{QDBusConnection::systemBus(),
+                                        QDBusConnection::sessionBus()};
+    // Where GNOME Backups owns its name while it works.
+    QDBusConnection session = QDBusConnection::sessionBus();
+    QString gsettings = QStringLiteral("/usr/bin/gsettings");
+    // Back In Time keeps its settings and worker files under the home folder.
+    QString home;
+    // Timeshift's lock and settings are under the root.
+    QString root = QStringLiteral("/");
+    // Whether a lock's owner still lives.
+    QString proc = QStringLiteral("/proc");
+};
+
+// The backup tools of a Linux desktop, tried in this order, the first one set up answering: a
+// systemd service, GNOME Backups (Déjà Dup), Back In Time, Timeshift. None set up gives a
+// reading that hides the backup block.
+class LinuxBackups : public BackupSource {
+public:
+    static constexpr int timeoutMilliseconds = 2000;
+    static constexpr qint64 fileLimit = 65536;
+
+    explicit LinuxBackups(BackupSetup setup = {});
+
+    BackupReading read() override;
+
+private:
+    std::optional<BackupReading> systemdUnit() const;
+    std::optional<BackupReading> dejaDup() const;
+    std::optional<BackupReading> backInTime() const;
+    std::optional<BackupReading> timeshift() const;
+    // Whether the lock file at `path` names a process that still runs.
+    bool lockHeld(const QString& path) const;
+
+    BackupSetup m_setup;
+};

@@ -1,0 +1,262 @@
+#include "BackupSources.h"
+#include "FileTesting.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVirtualObject>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(BackupReading)
+
+namespace {
+
+using State = BackupReading::State;
+
+const QString fixtures = QStringLiteral(VANTOREL_FIXTURES "/backups");
+const QString unitPath = QStringLiteral("/org/freedesktop/systemd1/unit/borgmatic_2eservice");
+// 2026-12-15T09:00:00Z
+constexpr qint64 nine = 1'797'325'200;
+
+// systemd's manager as far as the backup source asks it: LoadUnit and the unit's properties.
+// It answers on its own thread, so a test may block in a read meanwhile.
+class FakeSystemd : public QDBusVirtualObject {
+public:
+    explicit FakeSystemd(QVariantMap properties)
+        : m_properties(std::move(properties)) {}
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.member() == QLatin1String("LoadUnit"))
+            connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(unitPath))));
+        else if (message.member() == QLatin1String("GetAll") && message.path() == unitPath)
+            connection.send(message.createReply(m_properties));
+        else
+            connection.send(message.createErrorReply(QDBusError::UnknownMethod, "no"));
+        return true;
+    }
+
+private:
+    QVariantMap m_properties;
+};
+
+// A private connection to the test's session bus that owns `name`, with an optional systemd
+// manager behind it.
+class Peer {
+public:
+    explicit Peer(const QString& name, QVariantMap unit = {})
+        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)) {
+        m_thread.start();
+        if (!unit.isEmpty()) {
+            m_systemd = std::make_unique<FakeSystemd>(std::move(unit));
+            m_bus.registerVirtualObject("/org/freedesktop/systemd1", m_systemd.get(),
+                                        QDBusConnection::SubPath);
+            m_systemd->moveToThread(&m_thread);
+        }
+        m_registered = m_bus.registerService(name);
+    }
+    ~Peer() {
+        m_bus.unregisterService(m_bus.name());
+        m_bus.unregisterObject("/org/freedesktop/systemd1");
+        QDBusConnection::disconnectFromBus(m_bus.name());
+        m_thread.quit();
+        m_thread.wait();
+    }
+    bool registered() const { return m_registered; }
+
+private:
+    QDBusConnection m_bus;
+    QThread m_thread;
+    std::unique_ptr<FakeSystemd> m_systemd;
+    bool m_registered = false;
+};
+
+} // namespace
+
+class BackupSourcesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void noneSetUp();
+    void systemdUnit_data();
+    void systemdUnit();
+    void unitNotInstalledFallsThrough();
+    void dejaDup_data();
+    void dejaDup();
+    void backInTime();
+    void timeshift();
+    void firstSetUpWins();
+
+private:
+    BackupSetup setup() const;
+    void dejaDupSettings(const QByteArray& keyfile);
+
+    QTemporaryDir m_settings;
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<QTemporaryDir> m_root;
+};
+
+// GSettings reads a private keyfile through the fixture's compiled schema.
+void BackupSourcesTest::initTestCase() {
+    if (!QDBusConnection::sessionBus().isConnected())
+        QSKIP("no session bus (run under dbus-run-session)");
+    const QString schemas = m_settings.filePath("schemas");
+    QVERIFY(QDir().mkpath(schemas));
+    QVERIFY(QFile::copy(fixtures + "/org.gnome.DejaDup.gschema.xml",
+                        schemas + "/org.gnome.DejaDup.gschema.xml"));
+    QCOMPARE(QProcess::execute("glib-compile-schemas", {schemas}), 0);
+    qputenv("GSETTINGS_SCHEMA_DIR", QFile::encodeName(schemas));
+    qputenv("GSETTINGS_BACKEND", "keyfile");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_settings.filePath("config")));
+}
+
+void BackupSourcesTest::init() {
+    m_home = std::make_unique<QTemporaryDir>();
+    m_root = std::make_unique<QTemporaryDir>();
+    dejaDupSettings("");
+}
+
+BackupSetup BackupSourcesTest::setup() const {
+    BackupSetup setup;
+    setup.systemdBuses = {QDBusConnection::sessionBus()};
+    setup.home = m_home->path();
+    setup.root = m_root->path();
+    return setup;
+}
+
+void BackupSourcesTest::dejaDupSettings(const QByteArray& keyfile) {
+    QVERIFY(writeFile(m_settings.filePath("config/glib-2.0/settings/keyfile"), keyfile));
+}
+
+// No tool set up: the reading hides the backup block.
+void BackupSourcesTest::noneSetUp() {
+    QCOMPARE(LinuxBackups(setup()).read(), BackupReading());
+}
+
+void BackupSourcesTest::systemdUnit_data() {
+    QTest::addColumn<QVariantMap>("unit");
+    QTest::addColumn<BackupReading>("expected");
+    BackupReading idle(State::idle, "borgmatic");
+    idle.lastBackup = nine;
+    QTest::newRow("idle") << QVariantMap{{"LoadState", "loaded"},
+                                         {"ActiveState", "inactive"},
+                                         {"Result", "success"},
+                                         {"ExecMainExitTimestamp", quint64(nine) * 1'000'000}}
+                          << idle;
+    BackupReading running = idle;
+    running.state = State::running;
+    QTest::newRow("running") << QVariantMap{{"LoadState", "loaded"},
+                                            {"ActiveState", "activating"},
+                                            {"Result", "success"},
+                                            {"ExecMainExitTimestamp", quint64(nine) * 1'000'000}}
+                             << running;
+}
+
+void BackupSourcesTest::systemdUnit() {
+    QFETCH(QVariantMap, unit);
+    QFETCH(BackupReading, expected);
+    Peer systemd("org.freedesktop.systemd1", unit);
+    QVERIFY(systemd.registered());
+    QCOMPARE(LinuxBackups(setup()).read(), expected);
+}
+
+// A unit that is not installed reads "not-found": the next tool answers.
+void BackupSourcesTest::unitNotInstalledFallsThrough() {
+    Peer systemd("org.freedesktop.systemd1", {{"LoadState", "not-found"}});
+    QVERIFY(systemd.registered());
+    QVERIFY(writeFile(m_root->filePath("etc/timeshift/timeshift.json"), "{}"));
+    QCOMPARE(LinuxBackups(setup()).read(), BackupReading(State::idle, "Timeshift"));
+}
+
+void BackupSourcesTest::dejaDup_data() {
+    QTest::addColumn<QByteArray>("keyfile");
+    QTest::addColumn<bool>("onTheBus");
+    QTest::addColumn<BackupReading>("expected");
+    BackupReading idle(State::idle, "Déjà Dup");
+    idle.destination = "My Passport";
+    idle.lastBackup = nine;
+    const QByteArray drive = "[org/gnome/deja-dup/drive]\nname='My Passport'\n";
+    QTest::newRow("idle") << "[org/gnome/deja-dup]\nlast-backup='2026-12-15T09:00:00Z'\n"
+                             "last-run='2026-12-15T09:00:00Z'\nbackend='drive'\n\n" +
+                                 drive
+                          << false << idle;
+    BackupReading running = idle;
+    running.state = State::running;
+    QTest::newRow("running") << "[org/gnome/deja-dup]\nlast-backup='2026-12-15T09:00:00Z'\n"
+                                "last-run='2026-12-15T10:00:00Z'\nbackend='drive'\n\n" +
+                                    drive
+                             << true << running;
+    QTest::newRow("installed, never used") << QByteArray() << false << BackupReading();
+}
+
+void BackupSourcesTest::dejaDup() {
+    QFETCH(QByteArray, keyfile);
+    QFETCH(bool, onTheBus);
+    QFETCH(BackupReading, expected);
+    dejaDupSettings(keyfile);
+    std::unique_ptr<Peer> service;
+    if (onTheBus) {
+        service = std::make_unique<Peer>("org.gnome.DejaDup");
+        QVERIFY(service->registered());
+    }
+    QCOMPARE(LinuxBackups(setup()).read(), expected);
+}
+
+// A worker lock whose process lives (this test's own) means running, with its progress file.
+void BackupSourcesTest::backInTime() {
+    const QString state = m_home->filePath(".local/share/backintime/");
+    QVERIFY(writeFile(m_home->filePath(".config/backintime/config"), "config.version=6\n"));
+    QCOMPARE(LinuxBackups(setup()).read(), BackupReading(State::idle, "Back In Time"));
+
+    QVERIFY(
+        writeFile(state + "worker2.lock", QByteArray::number(QCoreApplication::applicationPid())));
+    QVERIFY(writeFile(state + "worker2.progress",
+                      "[progress]\npercent=42\nsent=1,234,567,890\nspeed=12.30MB/s\n"));
+    BackupReading running(State::running, "Back In Time");
+    running.fraction = 0.42;
+    running.copied = 1'234'567'890;
+    running.speed = "12.30MB/s";
+    QCOMPARE(LinuxBackups(setup()).read(), running);
+
+    // A lock left behind by a process that is gone.
+    QProcess ended;
+    ended.start("true");
+    QVERIFY(ended.waitForFinished());
+    QVERIFY(writeFile(state + "worker2.lock", QByteArray::number(ended.processId())));
+    QCOMPARE(LinuxBackups(setup()).read(), BackupReading(State::idle, "Back In Time"));
+}
+
+void BackupSourcesTest::timeshift() {
+    const QString lock = m_root->filePath("var/run/lock/timeshift/lock");
+    QVERIFY(writeFile(lock, QByteArray::number(QCoreApplication::applicationPid()) + ";ondemand"));
+    QCOMPARE(LinuxBackups(setup()).read(), BackupReading(State::running, "Timeshift"));
+    QVERIFY(QFile::remove(lock));
+    QCOMPARE(LinuxBackups(setup()).read(), BackupReading());
+    QVERIFY(writeFile(m_root->filePath("etc/timeshift/timeshift.json"), "{}"));
+    QCOMPARE(LinuxBackups(setup()).read(), BackupReading(State::idle, "Timeshift"));
+}
+
+// With several tools set up, the first in order answers.
+void BackupSourcesTest::firstSetUpWins() {
+    QVERIFY(writeFile(m_root->filePath("etc/timeshift/timeshift.json"), "{}"));
+    QVERIFY(writeFile(m_home->filePath(".config/backintime/config"), "config.version=6\n"));
+    QCOMPARE(LinuxBackups(setup()).read().tool, "Back In Time");
+    dejaDupSettings("[org/gnome/deja-dup]\nperiodic=true\n");
+    QCOMPARE(LinuxBackups(setup()).read().tool, "Déjà Dup");
+    Peer systemd("org.freedesktop.systemd1", {{"LoadState", "loaded"}});
+    QVERIFY(systemd.registered());
+    QCOMPARE(LinuxBackups(setup()).read().tool, "borgmatic");
+}
+
+QTEST_GUILESS_MAIN(BackupSourcesTest)
+#include "tst_backupsources.moc"
