@@ -6,6 +6,7 @@
 #include "SamplingLoop.h"
 #include "StatsSource.h"
 #include "StorageLive.h"
+#include "WeatherSources.h"
 
 #include <QObject>
 #include <QPointer>
@@ -114,6 +115,8 @@ struct ModuleSources {
     std::unique_ptr<StorageSource> storage;
     // Mount and rename events; none means no events.
     std::unique_ptr<VolumeEventSource> volumeEvents;
+    // The weather's location service and cache file.
+    WeatherSources weather = {};
 };
 
 // The once-a-second sampling loop of the System and Network modules. It runs only between start()

@@ -51,7 +51,9 @@ PanelModel::PanelModel(UserDefaults& defaults, std::unique_ptr<LoginItem> loginI
                        ModuleSources sources, Clock& clock, QObject* parent)
     : QObject(parent)
     , m_defaults(defaults)
-    , m_loginItem(std::move(loginItem)) {
+    , m_loginItem(std::move(loginItem))
+    , m_weather(std::make_unique<WeatherModel>(defaults, std::move(sources.weather), clock)) {
+    m_weatherStyle = WeatherStyles::load(defaults);
     m_panelGlass = PanelGlasses::saved(storedString(defaults.value(panelGlassKey)));
     m_barColors = BarColorSets::saved(storedString(defaults.value(barColorSetKey)));
     m_showMenuBar = storedBool(defaults.value(showMenuBarKey), true);
@@ -83,6 +85,7 @@ PanelModel::PanelModel(UserDefaults& defaults, std::unique_ptr<LoginItem> loginI
 PanelModel::~PanelModel() = default;
 
 void PanelModel::configureSampling() {
+    m_weather->configure(m_sampling && m_modules.isActive(ModuleKind::weather));
     m_stats->configure(m_modules.isActive(ModuleKind::system),
                        m_modules.isActive(ModuleKind::network));
     m_stats->storage()->configure(m_modules.isActive(ModuleKind::storage), m_showNetworkVolumes);
@@ -91,6 +94,7 @@ void PanelModel::configureSampling() {
 void PanelModel::stopSampling() {
     setSampling(false);
     m_publication->cancel();
+    m_weather->configure(false);
     m_stats->stop(false);
 }
 
@@ -136,6 +140,19 @@ void PanelModel::setSampling(bool sampling) {
         return;
     m_sampling = sampling;
     emit samplingChanged();
+}
+
+void PanelModel::setWeatherStyle(WeatherStyle style) {
+    const bool changed = style != m_weatherStyle;
+    m_weatherStyle = style;
+    WeatherStyles::save(style, m_defaults);
+    if (changed)
+        emit weatherStyleChanged();
+}
+
+void PanelModel::setWeatherStyleId(const QString& style) {
+    if (const std::optional<WeatherStyle> value = WeatherStyles::fromRawValue(style))
+        setWeatherStyle(*value);
 }
 
 void PanelModel::setPanelGlass(PanelGlass glass) {

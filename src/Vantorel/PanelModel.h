@@ -8,6 +8,8 @@
 #include "ModulePreferences.h"
 #include "Palette.h"
 #include "PanelLayout.h"
+#include "WeatherData.h"
+#include "WeatherModel.h"
 
 #include <QObject>
 #include <QSizeF>
@@ -58,6 +60,9 @@ class PanelModel : public QObject {
     Q_PROPERTY(SystemStats* systemStats READ systemStats CONSTANT)
     Q_PROPERTY(NetworkStats* networkStats READ networkStats CONSTANT)
     Q_PROPERTY(StorageStats* storageStats READ storageStats CONSTANT)
+    Q_PROPERTY(WeatherModel* weather READ weather CONSTANT)
+    Q_PROPERTY(
+        QString weatherStyle READ weatherStyleId WRITE setWeatherStyleId NOTIFY weatherStyleChanged)
 
 public:
     static inline const QString approvalNote =
@@ -72,6 +77,7 @@ public:
     SystemStats* systemStats() { return m_stats->system(); }
     NetworkStats* networkStats() { return m_stats->network(); }
     StorageStats* storageStats() { return m_stats->storage(); }
+    WeatherModel* weather() { return m_weather.get(); }
 
     // Starts or stops module work to match the settings and `sampling`.
     void configureSampling();
@@ -80,6 +86,8 @@ public:
     // Re-reads the login item's status without registering or unregistering anything.
     void refreshLoginItem();
 
+    WeatherStyle weatherStyle() const { return m_weatherStyle; }
+    void setWeatherStyle(WeatherStyle style);
     bool sampling() const { return m_sampling; }
     void setSampling(bool sampling);
     PanelGlass panelGlass() const { return m_panelGlass; }
@@ -134,6 +142,8 @@ public:
     Q_INVOKABLE void setCollapsed(const QString& kind, bool collapsed);
     Q_INVOKABLE void setHidden(const QString& kind, bool hidden);
 
+    QString weatherStyleId() const { return WeatherStyles::rawValue(m_weatherStyle); }
+    void setWeatherStyleId(const QString& style);
     QString panelGlassId() const { return PanelGlasses::rawValue(m_panelGlass); }
     void setPanelGlassId(const QString& glass);
     QString barColorsId() const { return BarColorSets::rawValue(m_barColors); }
@@ -148,6 +158,7 @@ public:
     QString layoutId() const { return PanelLayouts::rawValue(m_layout); }
 
 signals:
+    void weatherStyleChanged();
     void samplingChanged();
     void panelGlassChanged();
     void barColorsChanged();
@@ -197,6 +208,8 @@ private:
 
     UserDefaults& m_defaults;
     const std::unique_ptr<LoginItem> m_loginItem;
+    std::unique_ptr<WeatherModel> m_weather;
+    WeatherStyle m_weatherStyle = WeatherStyle::hoursAndDays;
     bool m_sampling = false;
     PanelGlass m_panelGlass = PanelGlass::desk;
     BarColorSet m_barColors = BarColorSet::brownSand;

@@ -2,11 +2,13 @@
 
 #include "EventLoopClock.h"
 #include "LogindSleep.h"
+#include "PositioningLocation.h"
 #include "ScreenDisplays.h"
 #include "SingleInstance.h"
 #include "StatsReader.h"
 #include "StorageReader.h"
 #include "VolumeEvents.h"
+#include "WeatherCacheFile.h"
 #include "X11KeyGrabber.h"
 #include "X11PointerMonitor.h"
 #include "X11WindowSystem.h"
@@ -25,6 +27,9 @@ PanelPlatform DesktopPlatform::make() {
 }
 
 ModuleSources DesktopPlatform::moduleSources() {
-    return ModuleSources{[] { return std::make_unique<StatsReader>(); },
-                         std::make_unique<StorageReader>(), std::make_unique<VolumeEvents>()};
+    return ModuleSources{
+        [] { return std::make_unique<StatsReader>(); }, std::make_unique<StorageReader>(),
+        std::make_unique<VolumeEvents>(),
+        WeatherSources{&PositioningLocation::make,
+                       std::make_unique<WeatherCacheFile>(WeatherCacheFile::standard())}};
 }
