@@ -155,7 +155,7 @@ QFuture<WeatherClient::Answer> WeatherClient::get(const QUrl& url, qint64 cap) {
         Answer answer;
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         answer.complete = !*exceeded && reply->error() == QNetworkReply::NoError;
-        if (!*exceeded)
+        if (!*exceeded && reply->isOpen())
             answer.body = reply->read(cap + 1);
         if (answer.body.size() > cap) {
             answer.complete = false;
