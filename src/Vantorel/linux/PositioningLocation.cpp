@@ -51,6 +51,5 @@ void PositioningLocation::requestLocation() {
     m_source->requestUpdate(int(WeatherLocating::answerTime * 1000));
 }
 
-void PositioningLocation::stopUpdates() {
-    m_source->stopUpdates();
-}
+// Only single requests are made, and those end by themselves: there are no updates to stop.
+void PositioningLocation::stopUpdates() {}

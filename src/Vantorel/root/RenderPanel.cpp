@@ -145,6 +145,16 @@ int renderPanel(const QStringList& arguments) {
     ticking.exec();
     if (ticks < 2)
         return fail(QStringLiteral("no sampling ticks arrived"));
+    // The weather, when shown, gets a few seconds to arrive (or to fail).
+    if (model.weather()->active() && !model.weather()->snapshot()) {
+        QEventLoop weather;
+        QObject::connect(model.weather(), &WeatherModel::snapshotChanged, &weather,
+                         &QEventLoop::quit);
+        QObject::connect(model.weather(), &WeatherModel::failureChanged, &weather,
+                         &QEventLoop::quit);
+        QTimer::singleShot(5000, &weather, &QEventLoop::quit);
+        weather.exec();
+    }
     // Let the publication window close and the content fade in.
     QEventLoop settling;
     QTimer::singleShot(400, &settling, &QEventLoop::quit);
