@@ -24,11 +24,20 @@ QString highLowText(const WeatherSnapshot& snapshot, const QLocale& locale) {
            QStringLiteral(" · L ") + WeatherUnits::temperature(first.low, locale);
 }
 
+bool twelveHours(const QLocale& locale) {
+    return locale.timeFormat(QLocale::ShortFormat).contains(u'a', Qt::CaseInsensitive);
+}
+
 // The hour alone, with the AM/PM marker where the locale's times carry one: "3 PM", "15".
 QString hourText(const QDateTime& time, const QLocale& locale) {
-    const QString format = locale.timeFormat(QLocale::ShortFormat);
-    const bool twelveHours = format.contains(u'a', Qt::CaseInsensitive);
-    return locale.toString(time, twelveHours ? QStringLiteral("h AP") : QStringLiteral("HH"));
+    return locale.toString(time,
+                           twelveHours(locale) ? QStringLiteral("h AP") : QStringLiteral("HH"));
+}
+
+// Hour and minute, without seconds: "3:00 PM", "15:00".
+QString hourMinuteText(const QDateTime& time, const QLocale& locale) {
+    return locale.toString(time, twelveHours(locale) ? QStringLiteral("h:mm AP")
+                                                     : QStringLiteral("HH:mm"));
 }
 
 } // namespace
@@ -67,10 +76,9 @@ WeatherPresentation WeatherPresentation::make(const std::optional<WeatherSnapsho
                                            QStringLiteral(", high ") + degrees(day.high)});
     }
     if (const std::optional<WeatherHour> rain = snapshot->rain(now))
-        view.rain =
-            WeatherRainLine{QStringLiteral("Rain from ") +
-                                locale.toString(local(rain->time).time(), QLocale::ShortFormat),
-                            QString::number(rain->rain) + u'%', rain->rain / 100.0};
+        view.rain = WeatherRainLine{QStringLiteral("Rain from ") +
+                                        hourMinuteText(local(rain->time), locale),
+                                    QString::number(rain->rain) + u'%', rain->rain / 100.0};
     view.age = WeatherStatus::age(snapshot->fetchedAt, now, failure, locale);
     return view;
 }

@@ -81,6 +81,7 @@ Column {
 
                 Column {
                     id: cell
+                    objectName: "weatherHour"
                     required property var modelData
                     width: (hours.width - hours.spacing * 4) / 5
                     spacing: 6
@@ -119,6 +120,7 @@ Column {
 
                 Row {
                     id: day
+                    objectName: "weatherDay"
                     required property var modelData
                     width: parent.width
                     spacing: 6
@@ -216,6 +218,7 @@ Column {
                         font.pixelSize: 10
                     }
                     Text {
+                        objectName: "rainChance"
                         anchors.right: parent.right
                         text: module.model.rainChance
                         color: Appearance.text
