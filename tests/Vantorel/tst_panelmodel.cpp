@@ -54,6 +54,7 @@ private slots:
     void collapsingStopsItsHalf();
     void storageVisibilityLeavesSamplerAlone();
     void stopSamplingStopsTheLoop();
+    void weatherFollowsSampling();
     void loginItemRegisters();
     void failingLoginItemTurnsBack();
     void refreshFollowsTheLoginItem();
@@ -89,6 +90,8 @@ std::unique_ptr<PanelModel> PanelModelTest::makeModel() {
     m_defaults = std::make_unique<DefaultsFile>(domain, folder());
     ModuleSources sources = DesktopPlatform::moduleSources();
     sources.stats = [this] { return std::make_unique<RecordingSource>(m_log); };
+    // No location service and no cache: the weather model may run but reaches nothing.
+    sources.weather = {};
     return std::make_unique<PanelModel>(
         *m_defaults,
         std::make_unique<AutostartEntry>(folder() + "/autostart", "/opt/vantorel/vantorel"),
@@ -173,6 +176,10 @@ void PanelModelTest::storedValues_data() {
                            << "moduleOrder"
                            << QVariant(QStringList{"nowPlaying", "weather", "storage", "system",
                                                    "network"});
+    QTest::newRow("weather style")
+        << "weatherStyle" << QJsonValue("glance") << "weatherStyle" << QVariant("glance");
+    QTest::newRow("unknown weather style")
+        << "weatherStyle" << QJsonValue("compact") << "weatherStyle" << QVariant("hoursAndDays");
     QTest::newRow("collapsed") << "collapsedModules" << QJsonValue(QJsonArray{"network", 3})
                                << "collapsedModules" << QVariant(QStringList{});
 }
@@ -196,6 +203,8 @@ void PanelModelTest::assignmentsWrite_data() {
                            << QJsonValue("frost");
     QTest::newRow("palette") << "barColors" << QVariant("lavenderOat") << "barColorSet"
                              << QJsonValue("lavenderOat");
+    QTest::newRow("weather style")
+        << "weatherStyle" << QVariant("nowAndHours") << "weatherStyle" << QJsonValue("nowAndHours");
     QTest::newRow("per core") << "showPerCore" << QVariant(true) << "showPerCore"
                               << QJsonValue(true);
     QTest::newRow("app memory") << "showAppMemory" << QVariant(true) << "showAppMemory"
@@ -309,6 +318,26 @@ void PanelModelTest::stopSamplingStopsTheLoop() {
     // Module changes while hidden start nothing.
     model->setCollapsed("system", true);
     QCOMPARE(m_log.begins.size(), 1);
+}
+
+// Weather works only while sampling with the module shown and expanded.
+void PanelModelTest::weatherFollowsSampling() {
+    auto model = makeModel();
+    model->configureSampling();
+    QVERIFY(!model->weather()->active());
+    model->setSampling(true);
+    model->configureSampling();
+    QVERIFY(model->weather()->active());
+    model->setCollapsed("weather", true);
+    QVERIFY(!model->weather()->active());
+    model->setCollapsed("weather", false);
+    QVERIFY(model->weather()->active());
+    model->setHidden("weather", true);
+    QVERIFY(!model->weather()->active());
+    model->setHidden("weather", false);
+    QVERIFY(model->weather()->active());
+    model->stopSampling();
+    QVERIFY(!model->weather()->active());
 }
 
 void PanelModelTest::loginItemRegisters() {
