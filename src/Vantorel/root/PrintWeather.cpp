@@ -3,6 +3,7 @@
 #include "DefaultsFile.h"
 #include "DesktopPlatform.h"
 #include "EventLoopClock.h"
+#include "WeatherCacheFile.h"
 #include "WeatherModel.h"
 
 #include <QCoreApplication>
@@ -32,8 +33,12 @@ int printWeather(const QStringList& arguments) {
 
     EventLoopClock clock;
     const QDateTime started = clock.wallDate();
-    WeatherModel model(DefaultsFile::standard(),
-                       std::move(DesktopPlatform::moduleSources().weather), clock);
+    // Without the cache the model fetches at once, however recent the cached forecast is; the
+    // cache only answers when the fetch fails.
+    WeatherModel model(
+        DefaultsFile::standard(),
+        WeatherSources{std::move(DesktopPlatform::moduleSources().weather.location), nullptr},
+        clock);
     QEventLoop loop;
     const auto fresh = [&] { return model.snapshot() && model.snapshot()->fetchedAt >= started; };
     QObject::connect(&model, &WeatherModel::snapshotChanged, &loop, [&] {
@@ -49,8 +54,13 @@ int printWeather(const QStringList& arguments) {
     loop.exec();
     model.configure(false);
 
+    std::optional<WeatherSnapshot> snapshot = model.snapshot();
+    if (!snapshot) {
+        if (const std::optional<WeatherCache> cache = WeatherCacheFile::standard().read())
+            snapshot = cache->snapshot;
+    }
     QJsonObject printed{
-        {"snapshot", model.snapshot() ? QJsonValue(model.snapshot()->toJson()) : QJsonValue()},
+        {"snapshot", snapshot ? QJsonValue(snapshot->toJson()) : QJsonValue()},
         {"failure",
          model.failure() ? QJsonValue(WeatherFailures::rawValue(*model.failure())) : QJsonValue()},
         {"fresh", fresh()},
