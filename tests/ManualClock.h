@@ -61,6 +61,13 @@ public:
         now = end;
     }
 
+    // Whether an action waits to run at `due`, in milliseconds on the monotonic clock.
+    bool waitsUntil(qint64 due) const {
+        return std::any_of(m_entries.begin(), m_entries.end(), [due](const auto& entry) {
+            return !entry->cancelled && entry->due == due;
+        });
+    }
+
     int pending() const {
         return int(std::count_if(m_entries.begin(), m_entries.end(),
                                  [](const auto& entry) { return !entry->cancelled; }));

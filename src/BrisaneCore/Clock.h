@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDateTime>
+
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -17,6 +20,10 @@ public:
     virtual ~Clock() = default;
     // Seconds since the Unix epoch.
     virtual double wallTime() const = 0;
+    // The wall time as an instant, to the millisecond.
+    QDateTime wallDate() const {
+        return QDateTime::fromMSecsSinceEpoch(std::llround(wallTime() * 1000), Qt::UTC);
+    }
     // Seconds on a clock that never steps back; its origin is arbitrary.
     virtual double monotonicTime() const = 0;
     // Runs `action` once after `delay`, unless the handle is destroyed first.

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <array>
@@ -52,6 +53,22 @@ std::optional<WeatherCondition> codeCondition(const QJsonValue& value, bool day)
     return OpenMeteo::condition(*code, day);
 }
 
+// The service's day flag, 1 by day and 0 at night.
+std::optional<bool> dayFlag(const QJsonValue& value) {
+    const std::optional<int> flag = integer(value);
+    if (!flag || (*flag != 0 && *flag != 1))
+        return std::nullopt;
+    return *flag == 1;
+}
+
+// The condition of a weather code with the icon for the day flag beside it.
+std::optional<WeatherCondition> codeCondition(const QJsonValue& value, const QJsonValue& day) {
+    const std::optional<bool> isDay = dayFlag(day);
+    if (!isDay)
+        return std::nullopt;
+    return codeCondition(value, *isDay);
+}
+
 // The answer names units beside the values; where it names one for a temperature it must be °C,
 // so a misdirected request cannot show Fahrenheit as Celsius.
 bool celsius(const QJsonObject& root, QLatin1StringView unitsKey,
@@ -86,17 +103,19 @@ columns(const QJsonValue& block, const std::array<QLatin1StringView, count>& nam
 }
 
 std::optional<QList<WeatherHour>> hours(const QJsonValue& block) {
-    const auto arrays = columns<4>(
+    const auto arrays = columns<5>(
         block, {QLatin1StringView("time"), QLatin1StringView("temperature_2m"),
-                QLatin1StringView("weather_code"), QLatin1StringView("precipitation_probability")});
+                QLatin1StringView("weather_code"), QLatin1StringView("precipitation_probability"),
+                QLatin1StringView("is_day")});
     if (!arrays)
         return std::nullopt;
-    const auto& [times, temperatures, codes, chances] = *arrays;
+    const auto& [times, temperatures, codes, chances, dayFlags] = *arrays;
     QList<WeatherHour> result;
     for (qsizetype index = 0; index < times.size(); ++index) {
         const std::optional<QDateTime> time = unixTime(times[index]);
         const std::optional<double> temperature = number(temperatures[index]);
-        const std::optional<WeatherCondition> condition = codeCondition(codes[index], true);
+        const std::optional<WeatherCondition> condition =
+            codeCondition(codes[index], dayFlags[index]);
         const std::optional<double> chance = number(chances[index]);
         if (!time || !temperature || !condition || !chance)
             return std::nullopt;
@@ -177,7 +196,40 @@ constexpr std::array<CodeEntry, 28> codeTable{{
     {99, "Thunderstorm with heavy hail", storm, storm},
 }};
 
+// The base address with `path` appended to its own path.
+QUrl endpoint(const QUrl& base, QLatin1StringView path) {
+    QUrl url = base;
+    QString basePath = base.path();
+    while (basePath.endsWith(u'/'))
+        basePath.chop(1);
+    url.setPath(basePath + path);
+    return url;
+}
+
 } // namespace
+
+QUrl OpenMeteo::defaultService() {
+    return QUrl(QStringLiteral("https://api.open-meteo.com"));
+}
+
+QUrl OpenMeteo::attributionPage() {
+    return QUrl(QStringLiteral("https://open-meteo.com/"));
+}
+
+QUrl OpenMeteo::licencePage() {
+    return QUrl(QStringLiteral("https://open-meteo.com/en/license"));
+}
+
+QUrl OpenMeteo::forecastUrl(const QUrl& service, const WeatherCoordinate& coordinate) {
+    QUrl url = endpoint(service, QLatin1StringView("/v1/forecast"));
+    url.setQuery(coordinate.cell() +
+                 QStringLiteral("&current=temperature_2m,apparent_temperature,weather_code,is_day"
+                                "&hourly=temperature_2m,weather_code,precipitation_probability,"
+                                "is_day&forecast_hours=12"
+                                "&daily=weather_code,temperature_2m_max,temperature_2m_min"
+                                "&forecast_days=5&timezone=auto&timeformat=unixtime"));
+    return url;
+}
 
 std::optional<OpenMeteo::Forecast> OpenMeteo::forecast(QByteArrayView json, const QString& locality,
                                                        const QDateTime& fetchedAt) {
@@ -202,11 +254,10 @@ std::optional<OpenMeteo::Forecast> OpenMeteo::forecast(QByteArrayView json, cons
         number(now.value(QLatin1StringView("temperature_2m")));
     const std::optional<double> apparent =
         number(now.value(QLatin1StringView("apparent_temperature")));
-    const std::optional<int> isDay = integer(now.value(QLatin1StringView("is_day")));
-    if (!current.isObject() || !temperature || !apparent || !isDay || (*isDay != 0 && *isDay != 1))
+    if (!current.isObject() || !temperature || !apparent)
         return std::nullopt;
-    const std::optional<WeatherCondition> condition =
-        codeCondition(now.value(QLatin1StringView("weather_code")), *isDay == 1);
+    const std::optional<WeatherCondition> condition = codeCondition(
+        now.value(QLatin1StringView("weather_code")), now.value(QLatin1StringView("is_day")));
     const std::optional<QList<WeatherHour>> hourly =
         hours(root->value(QLatin1StringView("hourly")));
     const std::optional<QList<WeatherDay>> daily = days(root->value(QLatin1StringView("daily")));
@@ -243,6 +294,23 @@ std::optional<QString> OpenMeteo::errorReason(QByteArrayView json) {
     return reason.toString();
 }
 
+QUrl Nominatim::defaultGeocoder() {
+    return QUrl(QStringLiteral("https://nominatim.openstreetmap.org"));
+}
+
+QUrl Nominatim::reverseUrl(const QUrl& geocoder, const WeatherCoordinate& coordinate,
+                           const QString& language) {
+    QUrl url = endpoint(geocoder, QLatin1StringView("/reverse"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("lat"), coordinate.latitudeText());
+    query.addQueryItem(QStringLiteral("lon"), coordinate.longitudeText());
+    query.addQueryItem(QStringLiteral("format"), QStringLiteral("jsonv2"));
+    query.addQueryItem(QStringLiteral("zoom"), QStringLiteral("10"));
+    query.addQueryItem(QStringLiteral("accept-language"), language);
+    url.setQuery(query);
+    return url;
+}
+
 QString Nominatim::fallbackName() {
     return QStringLiteral("Nearby");
 }
@@ -259,4 +327,12 @@ QString Nominatim::placeName(QByteArrayView json) {
             return name;
     }
     return fallbackName();
+}
+
+QUrl ServiceAddress::stored(const QJsonValue& value, const QUrl& fallback) {
+    const QUrl url(value.toString(), QUrl::StrictMode);
+    const bool usable = value.isString() && url.isValid() && !url.host().isEmpty() &&
+                        (url.scheme() == u"http" || url.scheme() == u"https") && !url.hasQuery() &&
+                        !url.hasFragment();
+    return usable ? url : fallback;
 }

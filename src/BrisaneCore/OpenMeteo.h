@@ -5,7 +5,9 @@
 #include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
+#include <QJsonValue>
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -23,12 +25,21 @@ struct Forecast {
     bool operator==(const Forecast&) const = default;
 };
 
+// The settings key of the service's base address and its default.
+inline const QString serviceKey = QStringLiteral("weatherServiceURL");
+QUrl defaultService();
+// The service's page that the attribution mark links to, and its licence page.
+QUrl attributionPage();
+QUrl licencePage();
+
+// The one forecast request for a cell: current conditions, twelve hours and five days, unix times.
+QUrl forecastUrl(const QUrl& service, const WeatherCoordinate& coordinate);
+
 // Reads the answer to the one forecast request (current temperature, apparent temperature,
-// weather code and day flag; hourly temperature, weather code and precipitation probability;
-// daily weather code, maximum and minimum; unix times). Temperatures must be in °C where the
-// answer names their unit. None when anything is missing, mistyped, not finite, of mismatched
-// length, an unknown weather code, or when the snapshot's own validation refuses it. Hourly
-// symbols are the day variants: the request carries no day flag per hour.
+// weather code and day flag; hourly temperature, weather code, precipitation probability and day
+// flag; daily weather code, maximum and minimum; unix times). Temperatures must be in °C where
+// the answer names their unit. None when anything is missing, mistyped, not finite, of
+// mismatched length, an unknown weather code, or when the snapshot's own validation refuses it.
 std::optional<Forecast> forecast(QByteArrayView json, const QString& locality,
                                  const QDateTime& fetchedAt);
 
@@ -46,6 +57,13 @@ std::optional<QString> errorReason(QByteArrayView json);
 
 namespace Nominatim {
 
+// The settings key of the geocoder's base address and its default.
+inline const QString geocoderKey = QStringLiteral("geocoderURL");
+QUrl defaultGeocoder();
+
+// The reverse lookup of a cell's place name, in `language` (a BCP 47 tag).
+QUrl reverseUrl(const QUrl& geocoder, const WeatherCoordinate& coordinate, const QString& language);
+
 // Shown when a reverse lookup names no place.
 QString fallbackName();
 
@@ -55,3 +73,9 @@ QString fallbackName();
 QString placeName(QByteArrayView json);
 
 } // namespace Nominatim
+
+namespace ServiceAddress {
+// A base address stored as a setting: an absolute http or https address with a host; anything
+// else reads as `fallback`.
+QUrl stored(const QJsonValue& value, const QUrl& fallback);
+} // namespace ServiceAddress

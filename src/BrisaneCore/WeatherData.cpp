@@ -419,8 +419,16 @@ QString twoDecimals(double value) {
 } // namespace
 
 QString WeatherCoordinate::cell() const {
-    return QStringLiteral("latitude=") + twoDecimals(latitude) + QStringLiteral("&longitude=") +
-           twoDecimals(longitude);
+    return QStringLiteral("latitude=") + latitudeText() + QStringLiteral("&longitude=") +
+           longitudeText();
+}
+
+QString WeatherCoordinate::latitudeText() const {
+    return twoDecimals(latitude);
+}
+
+QString WeatherCoordinate::longitudeText() const {
+    return twoDecimals(longitude);
 }
 
 const QList<WeatherStyle>& WeatherStyles::allCases() {

@@ -181,6 +181,9 @@ struct WeatherCoordinate {
 
     // "latitude=52.37&longitude=4.90": two decimals, dot separator, whatever the locale.
     QString cell() const;
+    // Each value as the cell writes it ("52.37", "-0.00").
+    QString latitudeText() const;
+    QString longitudeText() const;
 
     bool operator==(const WeatherCoordinate&) const = default;
 };

@@ -7,6 +7,7 @@
 #include "SamplingLoop.h"
 #include "StatsSource.h"
 #include "StorageLive.h"
+#include "WeatherSources.h"
 
 #include <QObject>
 #include <QPointer>
@@ -119,6 +120,8 @@ struct ModuleSources {
     std::unique_ptr<AppMemorySource> appMemory = {};
     // The now-playing adapter program; one that cannot run leaves the scriptable players.
     QString nowPlayingAdapter = {};
+    // The weather's location service and cache file.
+    WeatherSources weather = {};
 };
 
 // The once-a-second sampling loop of the System and Network modules. It runs only between start()

@@ -52,7 +52,9 @@ PanelModel::PanelModel(UserDefaults& defaults, std::unique_ptr<LoginItem> loginI
     : QObject(parent)
     , m_defaults(defaults)
     , m_loginItem(std::move(loginItem))
-    , m_appMemory(std::make_unique<AppMemoryModel>(std::move(sources.appMemory), clock)) {
+    , m_appMemory(std::make_unique<AppMemoryModel>(std::move(sources.appMemory), clock))
+    , m_weather(std::make_unique<WeatherModel>(defaults, std::move(sources.weather), clock)) {
+    m_weatherStyle = WeatherStyles::load(defaults);
     m_nowPlayingStyle = NowPlayingStyles::load(defaults);
     m_panelGlass = PanelGlasses::saved(storedString(defaults.value(panelGlassKey)));
     m_barColors = BarColorSets::saved(storedString(defaults.value(barColorSetKey)));
@@ -87,6 +89,7 @@ PanelModel::PanelModel(UserDefaults& defaults, std::unique_ptr<LoginItem> loginI
 PanelModel::~PanelModel() = default;
 
 void PanelModel::configureSampling() {
+    m_weather->configure(m_sampling && m_modules.isActive(ModuleKind::weather));
     const bool nowPlayingCollapsed = m_modules.collapsed.contains(ModuleKind::nowPlaying);
     if (m_sampling && m_modules.isActive(ModuleKind::nowPlaying))
         m_nowPlaying->start();
@@ -108,6 +111,7 @@ void PanelModel::stopSampling() {
     m_publication->cancel();
     m_nowPlaying->stop(true);
     m_appMemory->configure(false);
+    m_weather->configure(false);
     m_stats->stop(false);
 }
 
@@ -153,6 +157,19 @@ void PanelModel::setSampling(bool sampling) {
         return;
     m_sampling = sampling;
     emit samplingChanged();
+}
+
+void PanelModel::setWeatherStyle(WeatherStyle style) {
+    const bool changed = style != m_weatherStyle;
+    m_weatherStyle = style;
+    WeatherStyles::save(style, m_defaults);
+    if (changed)
+        emit weatherStyleChanged();
+}
+
+void PanelModel::setWeatherStyleId(const QString& style) {
+    if (const std::optional<WeatherStyle> value = WeatherStyles::fromRawValue(style))
+        setWeatherStyle(*value);
 }
 
 void PanelModel::setPanelGlass(PanelGlass glass) {

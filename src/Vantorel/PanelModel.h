@@ -11,6 +11,8 @@
 #include "NowPlayingStyle.h"
 #include "Palette.h"
 #include "PanelLayout.h"
+#include "WeatherData.h"
+#include "WeatherModel.h"
 
 #include <QObject>
 #include <QSizeF>
@@ -65,6 +67,9 @@ class PanelModel : public QObject {
     Q_PROPERTY(NowPlayingModel* nowPlaying READ nowPlaying CONSTANT)
     Q_PROPERTY(QString nowPlayingStyle READ nowPlayingStyleId WRITE setNowPlayingStyleId NOTIFY
                    nowPlayingStyleChanged)
+    Q_PROPERTY(WeatherModel* weather READ weather CONSTANT)
+    Q_PROPERTY(
+        QString weatherStyle READ weatherStyleId WRITE setWeatherStyleId NOTIFY weatherStyleChanged)
 
 public:
     static inline const QString approvalNote =
@@ -84,6 +89,7 @@ public:
     StorageStats* storageStats() { return m_stats->storage(); }
     AppMemoryModel* appMemory() { return m_appMemory.get(); }
     NowPlayingModel* nowPlaying() { return m_nowPlaying.get(); }
+    WeatherModel* weather() { return m_weather.get(); }
 
     // Starts or stops module work to match the settings and `sampling`.
     void configureSampling();
@@ -92,6 +98,8 @@ public:
     // Re-reads the login item's status without registering or unregistering anything.
     void refreshLoginItem();
 
+    WeatherStyle weatherStyle() const { return m_weatherStyle; }
+    void setWeatherStyle(WeatherStyle style);
     bool sampling() const { return m_sampling; }
     void setSampling(bool sampling);
     PanelGlass panelGlass() const { return m_panelGlass; }
@@ -148,6 +156,8 @@ public:
     Q_INVOKABLE void setCollapsed(const QString& kind, bool collapsed);
     Q_INVOKABLE void setHidden(const QString& kind, bool hidden);
 
+    QString weatherStyleId() const { return WeatherStyles::rawValue(m_weatherStyle); }
+    void setWeatherStyleId(const QString& style);
     QString panelGlassId() const { return PanelGlasses::rawValue(m_panelGlass); }
     void setPanelGlassId(const QString& glass);
     QString barColorsId() const { return BarColorSets::rawValue(m_barColors); }
@@ -164,6 +174,7 @@ public:
     QString layoutId() const { return PanelLayouts::rawValue(m_layout); }
 
 signals:
+    void weatherStyleChanged();
     void samplingChanged();
     void panelGlassChanged();
     void barColorsChanged();
@@ -215,6 +226,8 @@ private:
     UserDefaults& m_defaults;
     const std::unique_ptr<LoginItem> m_loginItem;
     std::unique_ptr<AppMemoryModel> m_appMemory;
+    std::unique_ptr<WeatherModel> m_weather;
+    WeatherStyle m_weatherStyle = WeatherStyle::hoursAndDays;
     bool m_sampling = false;
     PanelGlass m_panelGlass = PanelGlass::desk;
     BarColorSet m_barColors = BarColorSet::brownSand;

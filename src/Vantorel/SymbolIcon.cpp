@@ -59,6 +59,8 @@ QString SymbolIcon::file(const QString& name) {
     QString path;
     if (const auto icon = themeNames().constFind(name); icon != themeNames().constEnd())
         path = themeFile(*icon);
+    else if (name.endsWith(QLatin1String("-symbolic")))
+        path = themeFile(name);
     if (path.isEmpty()) {
         const QString own = QStringLiteral(":/Vantorel/symbol-%1.svg").arg(name);
         if (QFile::exists(own))

@@ -5,7 +5,9 @@
 #include <QtQml/qqmlregistration.h>
 
 // A symbol drawn in one colour: a symbolic icon of the desktop's icon theme, or the program's own
-// drawing where the theme has none. Symbols are named as the views name them ("pin.fill", "cpu").
+// drawing where the theme has none. Symbols are named as the views name them ("pin.fill", "cpu"),
+// or by their theme name
+// ("weather-clear-symbolic").
 class SymbolIcon : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT

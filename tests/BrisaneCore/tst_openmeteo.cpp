@@ -107,8 +107,12 @@ private slots:
         QCOMPARE(rain, (QList<int>{0, 0, 5, 35, 60, 75, 40, 15, 5, 0, 0, 0}));
         QCOMPARE(s.hours[3].condition,
                  (WeatherCondition{"Light rain", "weather-showers-symbolic"}));
-        // No day flag per hour: even the late hours carry the day symbols.
-        QCOMPARE(s.hours[11].condition, (WeatherCondition{"Clear", "weather-clear-symbolic"}));
+        // The evening hours carry the night symbols.
+        QCOMPARE(s.hours[5].condition, (WeatherCondition{"Rain", "weather-showers-symbolic"}));
+        QCOMPARE(s.hours[8].condition,
+                 (WeatherCondition{"Partly cloudy", "weather-few-clouds-night-symbolic"}));
+        QCOMPARE(s.hours[11].condition,
+                 (WeatherCondition{"Clear", "weather-clear-night-symbolic"}));
         QCOMPARE(s.rain(fetchedAt)->time, firstHour.addSecs(2 * 3600));
 
         QCOMPARE(s.days.size(), 5);
@@ -186,6 +190,10 @@ private slots:
             << edited("hourly/precipitation_probability/0", QJsonValue());
         QTest::newRow("missing hourly chances")
             << edited("hourly/precipitation_probability", std::nullopt);
+        QTest::newRow("missing hourly day flags") << edited("hourly/is_day", std::nullopt);
+        QTest::newRow("hourly day flag 2") << edited("hourly/is_day/4", 2);
+        QTest::newRow("hourly day flag null") << edited("hourly/is_day/4", QJsonValue());
+        QTest::newRow("hourly day flags one short") << edited("hourly/is_day/11", std::nullopt);
         QTest::newRow("hourly code unknown") << edited("hourly/weather_code/5", 100);
         QTest::newRow("hourly code negative") << edited("hourly/weather_code/5", -1);
         QTest::newRow("hourly time as date text") << edited("hourly/time/0", "2024-01-02T11:00");
@@ -385,6 +393,60 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(std::optional<QString>, reason);
         QCOMPARE(OpenMeteo::errorReason(json), reason);
+    }
+
+    // The request names exactly the data the parser reads, with the coordinate as the cell
+    // writes it: two decimals, whatever the base address looks like.
+    void forecastRequest_data() {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("service") << "https://api.open-meteo.com"
+                                 << "https://api.open-meteo.com/v1/forecast?";
+        QTest::newRow("local server with a path") << "http://127.0.0.1:8080/meteo/"
+                                                  << "http://127.0.0.1:8080/meteo/v1/forecast?";
+    }
+    void forecastRequest() {
+        QFETCH(QString, base);
+        QFETCH(QString, prefix);
+        const QUrl url =
+            OpenMeteo::forecastUrl(QUrl(base), *WeatherCoordinate::make(52.3676, -0.004));
+        QCOMPARE(url.toString(),
+                 prefix + "latitude=52.37&longitude=-0.00"
+                          "&current=temperature_2m,apparent_temperature,weather_code,is_day"
+                          "&hourly=temperature_2m,weather_code,precipitation_probability,is_day"
+                          "&forecast_hours=12"
+                          "&daily=weather_code,temperature_2m_max,temperature_2m_min"
+                          "&forecast_days=5&timezone=auto&timeformat=unixtime");
+    }
+
+    void reverseRequest() {
+        const QUrl url = Nominatim::reverseUrl(QUrl("http://127.0.0.1:9000"),
+                                               *WeatherCoordinate::make(-33.8688, 151.2093),
+                                               QStringLiteral("pt-BR"));
+        QCOMPARE(url.toString(),
+                 QStringLiteral("http://127.0.0.1:9000/reverse?lat=-33.87&lon=151.21"
+                                "&format=jsonv2&zoom=10&accept-language=pt-BR"));
+    }
+
+    void storedAddress_data() {
+        QTest::addColumn<QJsonValue>("stored");
+        QTest::addColumn<QString>("expected");
+        const QString fallback = QStringLiteral("https://api.open-meteo.com");
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << fallback;
+        QTest::newRow("local http")
+            << QJsonValue("http://127.0.0.1:4567") << "http://127.0.0.1:4567";
+        QTest::newRow("https with path")
+            << QJsonValue("https://example.org/meteo") << "https://example.org/meteo";
+        QTest::newRow("a number") << QJsonValue(8080) << fallback;
+        QTest::newRow("no scheme") << QJsonValue("example.org") << fallback;
+        QTest::newRow("file") << QJsonValue("file:///etc/passwd") << fallback;
+        QTest::newRow("with a query") << QJsonValue("http://example.org/?x=1") << fallback;
+        QTest::newRow("empty") << QJsonValue("") << fallback;
+    }
+    void storedAddress() {
+        QFETCH(QJsonValue, stored);
+        QFETCH(QString, expected);
+        QCOMPARE(ServiceAddress::stored(stored, OpenMeteo::defaultService()).toString(), expected);
     }
 
     void recordedPlace() {

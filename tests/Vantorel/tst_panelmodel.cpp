@@ -78,6 +78,7 @@ private slots:
     void appMemoryWhileShown_data();
     void appMemoryWhileShown();
     void appMemoryFollowsChanges();
+    void weatherFollowsSampling();
     void loginItemRegisters();
     void failingLoginItemTurnsBack();
     void refreshFollowsTheLoginItem();
@@ -118,6 +119,8 @@ std::unique_ptr<PanelModel> PanelModelTest::makeModel() {
     sources.stats = [this] { return std::make_unique<RecordingSource>(m_log); };
     sources.nowPlayingAdapter = m_adapter;
     sources.appMemory = std::make_unique<CountingApps>(m_appSamples);
+    // No location service and no cache: the weather model may run but reaches nothing.
+    sources.weather = {};
     return std::make_unique<PanelModel>(
         *m_defaults,
         std::make_unique<AutostartEntry>(folder() + "/autostart", "/opt/vantorel/vantorel"),
@@ -202,6 +205,10 @@ void PanelModelTest::storedValues_data() {
                            << "moduleOrder"
                            << QVariant(QStringList{"nowPlaying", "weather", "storage", "system",
                                                    "network"});
+    QTest::newRow("weather style")
+        << "weatherStyle" << QJsonValue("glance") << "weatherStyle" << QVariant("glance");
+    QTest::newRow("unknown weather style")
+        << "weatherStyle" << QJsonValue("compact") << "weatherStyle" << QVariant("hoursAndDays");
     QTest::newRow("collapsed") << "collapsedModules" << QJsonValue(QJsonArray{"network", 3})
                                << "collapsedModules" << QVariant(QStringList{});
     QTest::newRow("turntable") << "nowPlayingStyle" << QJsonValue("turntable") << "nowPlayingStyle"
@@ -233,6 +240,8 @@ void PanelModelTest::assignmentsWrite_data() {
         << "nowPlayingStyle" << QVariant("oneLine") << "nowPlayingStyle" << QJsonValue("oneLine");
     QTest::newRow("palette") << "barColors" << QVariant("lavenderOat") << "barColorSet"
                              << QJsonValue("lavenderOat");
+    QTest::newRow("weather style")
+        << "weatherStyle" << QVariant("nowAndHours") << "weatherStyle" << QJsonValue("nowAndHours");
     QTest::newRow("per core") << "showPerCore" << QVariant(true) << "showPerCore"
                               << QJsonValue(true);
     QTest::newRow("app memory") << "showAppMemory" << QVariant(true) << "showAppMemory"
@@ -446,6 +455,26 @@ void PanelModelTest::appMemoryFollowsChanges() {
     model->setCollapsed("network", true);
     QVERIFY(!apps->active());
     QCOMPARE(m_appSamples.load(), samples);
+}
+
+// Weather works only while sampling with the module shown and expanded.
+void PanelModelTest::weatherFollowsSampling() {
+    auto model = makeModel();
+    model->configureSampling();
+    QVERIFY(!model->weather()->active());
+    model->setSampling(true);
+    model->configureSampling();
+    QVERIFY(model->weather()->active());
+    model->setCollapsed("weather", true);
+    QVERIFY(!model->weather()->active());
+    model->setCollapsed("weather", false);
+    QVERIFY(model->weather()->active());
+    model->setHidden("weather", true);
+    QVERIFY(!model->weather()->active());
+    model->setHidden("weather", false);
+    QVERIFY(model->weather()->active());
+    model->stopSampling();
+    QVERIFY(!model->weather()->active());
 }
 
 void PanelModelTest::loginItemRegisters() {

@@ -517,6 +517,7 @@ void StorageLiveTest::panelModelStep() {
     DefaultsFile defaults("studio.hushwell.vantorel", dir.path());
     ModuleSources sources = DesktopPlatform::moduleSources();
     sources.stats = [] { return std::make_unique<QuietStats>(); };
+    sources.weather = {};
     ManualClock clock;
     PanelModel model(defaults,
                      std::make_unique<AutostartEntry>(dir.filePath("autostart"), "/bin/true"),

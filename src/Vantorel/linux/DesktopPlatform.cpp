@@ -5,12 +5,14 @@
 #include "DefaultsFile.h"
 #include "EventLoopClock.h"
 #include "LogindSleep.h"
+#include "PositioningLocation.h"
 #include "ScreenDisplays.h"
 #include "SessionLock.h"
 #include "SingleInstance.h"
 #include "StatsReader.h"
 #include "StorageReader.h"
 #include "VolumeEvents.h"
+#include "WeatherCacheFile.h"
 #include "X11KeyGrabber.h"
 #include "X11PointerMonitor.h"
 #include "X11WindowSystem.h"
@@ -50,8 +52,12 @@ ModuleSources DesktopPlatform::moduleSources() {
         backups.unit = unit.toString();
     StorageReaderSetup storage;
     storage.backups = std::make_shared<LinuxBackups>(std::move(backups));
-    return ModuleSources{[] { return std::make_unique<StatsReader>(); },
-                         std::make_unique<StorageReader>(std::move(storage)),
-                         std::make_unique<VolumeEvents>(), std::make_unique<AppMemoryReader>(),
-                         nowPlayingAdapter()};
+    return ModuleSources{
+        [] { return std::make_unique<StatsReader>(); },
+        std::make_unique<StorageReader>(std::move(storage)),
+        std::make_unique<VolumeEvents>(),
+        std::make_unique<AppMemoryReader>(),
+        nowPlayingAdapter(),
+        WeatherSources{&PositioningLocation::make,
+                       std::make_unique<WeatherCacheFile>(WeatherCacheFile::standard())}};
 }

@@ -49,7 +49,8 @@ Column {
             x: symbol.x + symbol.width + 6
             width: parent.width - x
             anchors.verticalCenter: parent.verticalCenter
-            text: ModuleNames.title(section.kind)
+            text: section.kind === "weather" ? section.model.weather.title
+                                             : ModuleNames.title(section.kind)
             color: Appearance.text
             font.pixelSize: 13
             font.weight: Font.DemiBold
@@ -75,6 +76,8 @@ Column {
                 return networkView
             case "storage":
                 return storageView
+            case "weather":
+                return weatherView
             }
             return null
         }
@@ -120,6 +123,20 @@ Column {
                 y: 10
                 width: parent.width
                 stats: section.model.storageStats
+                colors: section.colors
+            }
+        }
+    }
+    Component {
+        id: weatherView
+        Item {
+            implicitHeight: weather.implicitHeight + 10
+            WeatherModule {
+                id: weather
+                y: 10
+                width: parent.width
+                model: section.model.weather
+                style: section.model.weatherStyle
                 colors: section.colors
             }
         }

@@ -2,6 +2,7 @@
 
 #include "PrintNowPlaying.h"
 #include "PrintStats.h"
+#include "PrintWeather.h"
 #include "RenderPanel.h"
 #include "TraceFile.h"
 #include "VolumeCapacity.h"
@@ -87,6 +88,12 @@ const QList<Mode>& modes() {
              return startsWith(arguments, QStringLiteral("--print-now-playing"));
          },
          traced<printNowPlaying>},
+        {QStringLiteral("--print-weather"),
+         QStringLiteral("Fetch the weather once and print it as one JSON object."),
+         [](const QStringList& arguments) {
+             return startsWith(arguments, QStringLiteral("--print-weather"));
+         },
+         traced<printWeather>},
         {QStringLiteral("--render-panel FILE.png [--layout vertical|horizontal] [--width W] "
                         "[--height H] [--appearance light|dark]"),
          QStringLiteral("Render the panel over live data to a PNG file, without a display."),

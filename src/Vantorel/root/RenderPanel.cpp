@@ -206,6 +206,16 @@ int renderPanel(const QStringList& arguments) {
         if (!apps->loaded())
             return fail(QStringLiteral("no list of applications arrived"));
     }
+    // The weather, when shown, gets a few seconds to arrive (or to fail).
+    if (model.weather()->active() && !model.weather()->snapshot()) {
+        QEventLoop weather;
+        QObject::connect(model.weather(), &WeatherModel::snapshotChanged, &weather,
+                         &QEventLoop::quit);
+        QObject::connect(model.weather(), &WeatherModel::failureChanged, &weather,
+                         &QEventLoop::quit);
+        QTimer::singleShot(5000, &weather, &QEventLoop::quit);
+        weather.exec();
+    }
     // Let the publication window close and the content fade in.
     QEventLoop settling;
     QTimer::singleShot(400, &settling, &QEventLoop::quit);

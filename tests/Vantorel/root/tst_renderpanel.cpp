@@ -41,6 +41,8 @@ int RenderPanelTest::render(const QStringList& arguments, QString* errors) {
     environment.remove("WAYLAND_DISPLAY");
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("XDG_CONFIG_HOME", m_dir->filePath("config"));
+    // Never the user's weather cache, so the weather stays on this machine.
+    environment.insert("XDG_DATA_HOME", m_dir->filePath("data"));
     process.setProcessEnvironment(environment);
     process.start(QCoreApplication::applicationFilePath(),
                   QStringList{"--render-panel"} + arguments);
