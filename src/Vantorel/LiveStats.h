@@ -116,6 +116,8 @@ struct ModuleSources {
     std::unique_ptr<VolumeEventSource> volumeEvents;
     // The now-playing adapter program; one that cannot run leaves the scriptable players.
     QString nowPlayingAdapter;
+    // The desktop entry Name of an application id; none names nothing.
+    std::function<std::optional<QString>(const QString& id)> applicationNames;
 };
 
 // The once-a-second sampling loop of the System and Network modules. It runs only between start()

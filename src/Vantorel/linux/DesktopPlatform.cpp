@@ -1,5 +1,7 @@
 #include "DesktopPlatform.h"
 
+#include "AppMemoryReader.h"
+#include "DesktopEntry.h"
 #include "EventLoopClock.h"
 #include "LogindSleep.h"
 #include "ScreenDisplays.h"
@@ -12,6 +14,7 @@
 #include "X11WindowSystem.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <malloc.h>
@@ -40,5 +43,23 @@ QString DesktopPlatform::nowPlayingAdapter() {
 ModuleSources DesktopPlatform::moduleSources() {
     return ModuleSources{[] { return std::make_unique<StatsReader>(); },
                          std::make_unique<StorageReader>(), std::make_unique<VolumeEvents>(),
-                         nowPlayingAdapter()};
+                         nowPlayingAdapter(), applicationName};
+}
+
+std::optional<QString> DesktopPlatform::applicationName(const QString& id) {
+    if (id.isEmpty() || id.contains(QLatin1Char('/')))
+        return std::nullopt;
+    QStringList folders{AppMemoryReaderSetup::defaultDataHome()};
+    folders += AppMemoryReaderSetup::defaultDataDirs();
+    for (const QString& folder : folders) {
+        QFile file(folder + QStringLiteral("/applications/") + id + QStringLiteral(".desktop"));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        // The first entry of an id wins, even a hidden one, which hides the id.
+        const std::optional<DesktopEntry> entry = DesktopEntry::parse(file.read(1 << 20));
+        if (!entry || entry->hidden)
+            return std::nullopt;
+        return entry->name;
+    }
+    return std::nullopt;
 }

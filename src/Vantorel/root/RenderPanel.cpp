@@ -13,6 +13,7 @@
 #include <QDBusConnection>
 
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
@@ -49,6 +50,8 @@ private:
     std::unique_ptr<StatsSource> m_inner;
     std::function<void()> m_prepared;
 };
+
+constexpr qint64 nowPlayingWait = 3000;
 
 int fail(const QString& message) {
     std::fprintf(stderr, "vantorel: %s\n", qUtf8Printable(message));
@@ -140,11 +143,21 @@ int renderPanel(const QStringList& arguments) {
     model.stats().start();
     model.setSampling(true);
     model.configureSampling();
+    QElapsedTimer sampling;
+    sampling.start();
     // The first tick has no processor usage yet; the second has everything.
     QTimer::singleShot(15000, &ticking, &QEventLoop::quit);
     ticking.exec();
     if (ticks < 2)
         return fail(QStringLiteral("no sampling ticks arrived"));
+    // The adapter reports at once when a player plays; give it up to 3 s from its start.
+    const NowPlayingService* service = model.nowPlaying()->service();
+    if (service && !service->track() && sampling.elapsed() < nowPlayingWait) {
+        QEventLoop reporting;
+        QObject::connect(service, &NowPlayingService::trackChanged, &reporting, &QEventLoop::quit);
+        QTimer::singleShot(nowPlayingWait - sampling.elapsed(), &reporting, &QEventLoop::quit);
+        reporting.exec();
+    }
     // Let the publication window close and the content fade in.
     QEventLoop settling;
     QTimer::singleShot(400, &settling, &QEventLoop::quit);
