@@ -1,7 +1,8 @@
 import QtQuick
 import Vantorel
 
-// Now Playing: the current track in the chosen style while the model's service has one.
+// Now Playing: the current track in the chosen style while the model's service has one (the
+// shown track is absent without a service).
 Item {
     id: module
 
@@ -9,7 +10,7 @@ Item {
     property string style: "compact"
     property var colors: []
 
-    readonly property bool shown: model.service !== null && model.track.present
+    readonly property bool shown: model.track.present
 
     implicitHeight: shown ? content.implicitHeight : 0
 
