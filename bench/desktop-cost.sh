@@ -128,14 +128,16 @@ mpv --no-config --no-video --ao=null --idle=no --really-quiet --script="$plugin"
     "$work/media/tone.ogg" >/dev/null 2>&1 &
 pids+=("$!")
 
-# Starts the program with `style`, opens the panel and prints its CPU s/min (scheduler clock)
-# over the phase; with `hidden` it measures the closed panel instead.
+# Starts the program with `style`, opens the panel and sets phase_cpu and phase_x to its and the
+# X server's CPU s/min (scheduler clock) over the phase; with `hidden` it measures the closed
+# panel instead.
 now_playing_phase() {
     local style=$1 state=$2
     printf '{"hiddenModules": ["weather", "storage"], "nowPlayingStyle": "%s"}' "$style" \
         >"$XDG_CONFIG_HOME/studio.hushwell.vantorel.json"
     "$binary" >"$work/vantorel-$style.log" 2>&1 &
     local program=$!
+    pids+=("$program")
     for _ in $(seq 100); do grep -q launched "$work/vantorel-$style.log" && break; sleep 0.1; done
     xdotool key ctrl+alt+s
     sleep 3
@@ -145,13 +147,21 @@ now_playing_phase() {
     run0=$(runtime "$program"); xrun0=$(runtime "$xvfb")
     sleep "$seconds"
     run1=$(runtime "$program"); xrun1=$(runtime "$xvfb")
-    kill "$program"; wait "$program" 2>/dev/null || true
-    awk -v a="$run0" -v b="$run1" -v c="$xrun0" -v d="$xrun1" -v s="$seconds" \
-        'BEGIN { printf "%.3f %.3f", (b - a) * 60 / s, (d - c) * 60 / s }'
+    if ! kill "$program" 2>/dev/null; then
+        echo "the program ended during the $style phase:" >&2
+        tail -n 20 "$work/vantorel-$style.log" >&2
+        exit 1
+    fi
+    wait "$program" 2>/dev/null || true
+    phase_cpu=$(awk -v a="$run0" -v b="$run1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')
+    phase_x=$(awk -v a="$xrun0" -v b="$xrun1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')
 }
-read -r compact compact_x <<<"$(now_playing_phase compact open)"
-read -r turntable turntable_x <<<"$(now_playing_phase turntable open)"
-read -r hidden_np hidden_np_x <<<"$(now_playing_phase turntable hidden)"
+now_playing_phase compact open
+compact=$phase_cpu compact_x=$phase_x
+now_playing_phase turntable open
+turntable=$phase_cpu turntable_x=$phase_x
+now_playing_phase turntable hidden
+hidden_np=$phase_cpu hidden_np_x=$phase_x
 printf 'open, Now Playing (compact, playing) + System + Network: %.3f CPU s/min (X server %.3f), %+.3f over System + Network alone\n' \
     "$compact" "$compact_x" "$(awk -v a="$compact" -v b="$open_run" 'BEGIN { print a - b }')"
 printf 'open, Now Playing (turntable, spinning) + System + Network: %.3f CPU s/min (X server %.3f)\n' \
