@@ -101,6 +101,7 @@ struct Panel {
                    ModuleSources{[this] { return std::make_unique<ScriptedReader>(&script); },
                                  std::make_unique<QuietStorage>(),
                                  nullptr,
+                                 {},
                                  {}},
                    clock};
 };
@@ -216,6 +217,7 @@ private slots:
                        ModuleSources{[&] { return std::make_unique<ScriptedReader>(&script); },
                                      std::make_unique<QuietStorage>(),
                                      nullptr,
+                                     {},
                                      {}},
                        clock);
         live.start();
@@ -299,6 +301,7 @@ private slots:
                            ModuleSources{[&] { return std::make_unique<ScriptedReader>(&script); },
                                          std::make_unique<QuietStorage>(),
                                          nullptr,
+                                         {},
                                          {}},
                            clock);
             live.start();
@@ -326,6 +329,7 @@ private slots:
                           },
                           std::make_unique<QuietStorage>(),
                           nullptr,
+                          {},
                           {}},
             clock);
         live.start();

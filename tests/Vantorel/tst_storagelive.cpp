@@ -389,7 +389,8 @@ void StorageLiveTest::liveStatsHooks() {
     reader->answer = busy();
     LiveStats live(
         &publication,
-        ModuleSources{[] { return std::make_unique<QuietStats>(); }, std::move(owned), nullptr, {}},
+        ModuleSources{
+            [] { return std::make_unique<QuietStats>(); }, std::move(owned), nullptr, {}, {}},
         clock);
     live.start();
     clock.advance(window);
