@@ -3,6 +3,8 @@
 #   hidden, mouse still: CPU seconds and voluntary context switches per second
 #   open with System and Network: CPU seconds per minute (and the X server's), resident memory
 #   summon to first frame: from the program's own timing lines, over several summons
+#   with an mpv player playing (when mpv and mpv-mpris are installed): open with Now Playing in
+#   the compact style and in the turntable style beside System and Network, and hidden
 # Usage: bench/desktop-cost.sh [build dir] [seconds per phase]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -110,3 +112,63 @@ printf 'open, System + Network: %.3f CPU s/min by ticks, %.3f CPU s/min by the s
     "$open_cpu" "$open_run" "$open_xcpu" "$open_xrun" "$open_rss"
 [ "$threads0" = "$threads1" ] || echo "note: threads came or went during the open phase; the scheduler figure misses their time"
 printf 'summon to first frame over %s summons: median %s ms, worst %s ms\n' "$count" "$median" "$worst"
+
+# Now Playing: a fresh program for each style, with a player playing long tones.
+plugin=$(dpkg -L mpv-mpris 2>/dev/null | grep '/mpris.so$' | head -n1 || true)
+if ! command -v mpv >/dev/null || ! command -v ffmpeg >/dev/null || [ ! -f "$plugin" ]; then
+    echo "now playing: skipped (needs mpv, mpv-mpris and ffmpeg)"
+    exit 0
+fi
+kill "$app"; wait "$app" 2>/dev/null || true
+mkdir -p "$work/media"
+ffmpeg -loglevel error -y -f lavfi -i "sine=frequency=440:duration=3600" -metadata title="Tone" \
+    -metadata artist="Oscillator" "$work/media/tone.ogg"
+ffmpeg -loglevel error -y -f lavfi -i "color=c=0x8a6a55:size=300x300" -frames:v 1 "$work/media/cover.png"
+mpv --no-config --no-video --ao=null --idle=no --really-quiet --script="$plugin" \
+    "$work/media/tone.ogg" >/dev/null 2>&1 &
+pids+=("$!")
+
+# Starts the program with `style`, opens the panel and sets phase_cpu and phase_x to its and the
+# X server's CPU s/min (scheduler clock) over the phase; with `hidden` it measures the closed
+# panel instead.
+now_playing_phase() {
+    local style=$1 state=$2
+    printf '{"hiddenModules": ["weather", "storage"], "nowPlayingStyle": "%s"}' "$style" \
+        >"$XDG_CONFIG_HOME/studio.hushwell.vantorel.json"
+    "$binary" >"$work/vantorel-$style.log" 2>&1 &
+    local program=$!
+    pids+=("$program")
+    for _ in $(seq 100); do grep -q launched "$work/vantorel-$style.log" && break; sleep 0.1; done
+    xdotool key ctrl+alt+s
+    sleep 3
+    if [ "$state" = hidden ]; then xdotool key ctrl+alt+s; fi
+    sleep 5
+    local run0 run1 xrun0 xrun1
+    run0=$(runtime "$program"); xrun0=$(runtime "$xvfb")
+    sleep "$seconds"
+    run1=$(runtime "$program"); xrun1=$(runtime "$xvfb")
+    if ! kill "$program" 2>/dev/null; then
+        echo "the program ended during the $style phase:" >&2
+        tail -n 20 "$work/vantorel-$style.log" >&2
+        exit 1
+    fi
+    wait "$program" 2>/dev/null || true
+    phase_cpu=$(awk -v a="$run0" -v b="$run1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')
+    phase_x=$(awk -v a="$xrun0" -v b="$xrun1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')
+}
+now_playing_phase compact open
+compact=$phase_cpu compact_x=$phase_x
+now_playing_phase turntable open
+turntable=$phase_cpu turntable_x=$phase_x
+now_playing_phase turntable hidden
+hidden_np=$phase_cpu hidden_np_x=$phase_x
+printf 'open, Now Playing (compact, playing) + System + Network: %.3f CPU s/min (X server %.3f), %+.3f over System + Network alone\n' \
+    "$compact" "$compact_x" "$(awk -v a="$compact" -v b="$open_run" 'BEGIN { print a - b }')"
+printf 'open, Now Playing (turntable, spinning) + System + Network: %.3f CPU s/min (X server %.3f)\n' \
+    "$turntable" "$turntable_x"
+frames=$((15 * 60))
+printf 'the spin: %.3f CPU s/min over the compact style at 15 frames/s, %.3f ms per frame (X server %.3f ms)\n' \
+    "$(awk -v a="$turntable" -v b="$compact" 'BEGIN { print a - b }')" \
+    "$(awk -v a="$turntable" -v b="$compact" -v f="$frames" 'BEGIN { print (a - b) * 1000 / f }')" \
+    "$(awk -v a="$turntable_x" -v b="$compact_x" -v f="$frames" 'BEGIN { print (a - b) * 1000 / f }')"
+printf 'hidden, a player playing: %.4f CPU s/min (X server %.4f)\n' "$hidden_np" "$hidden_np_x"

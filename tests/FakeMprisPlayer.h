@@ -25,12 +25,15 @@ public:
                m_connection.registerService(m_busName);
     }
     int calls() const { return m_calls; }
+    // Calls from one bus connection (its unique name): other programs on the bus may ask too.
+    int callsFrom(const QString& sender) const { return m_senders.count(sender); }
     const QStringList& performed() const { return m_performed; }
     void setProperty(const QString& name, const QVariant& value) { m_properties[name] = value; }
 
     QString introspect(const QString&) const override { return {}; }
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
         ++m_calls;
+        m_senders.append(message.service());
         if (!m_answers)
             return true;
         if (message.member() == QStringLiteral("GetAll")) {
@@ -54,5 +57,6 @@ private:
     QVariantMap m_properties;
     bool m_answers;
     int m_calls = 0;
+    QStringList m_senders;
     QStringList m_performed;
 };

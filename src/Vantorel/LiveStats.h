@@ -120,6 +120,8 @@ struct ModuleSources {
     std::unique_ptr<AppMemorySource> appMemory = {};
     // The now-playing adapter program; one that cannot run leaves the scriptable players.
     QString nowPlayingAdapter = {};
+    // The desktop entry Name of an application id; none names nothing.
+    std::function<std::optional<QString>(const QString& id)> applicationNames = {};
     // The weather's location service and cache file.
     WeatherSources weather = {};
 };

@@ -1,12 +1,13 @@
 #include "NowPlayingModel.h"
 
 NowPlayingModel::NowPlayingModel(FramePublication* publication, Clock& clock, QString adapter,
-                                 QObject* parent)
+                                 PlayingTrack::ApplicationNames names, QObject* parent)
     : QObject(parent)
     , progressDate(clock.wallTime(), this)
     , m_publication(publication)
     , m_clock(clock)
     , m_adapter(std::move(adapter))
+    , m_track(std::move(names))
     , m_progress(
           clock, [this](qint64 token) { tick(token); },
           [this](qint64 token) {
@@ -27,6 +28,7 @@ void NowPlayingModel::start() {
     connect(m_service.get(), &NowPlayingService::trackChanged, this,
             &NowPlayingModel::updateProgressClock);
     m_service->setNotchEnabled(true);
+    m_track.follow(m_service.get());
     emit serviceChanged();
 }
 
@@ -36,6 +38,7 @@ void NowPlayingModel::stop(bool clear) {
     m_publication->remove(FramePublication::Source::progress);
     if (m_service) {
         m_service->disconnect(this);
+        m_track.follow(nullptr);
         m_service->stop();
         m_service.reset();
         emit serviceChanged();

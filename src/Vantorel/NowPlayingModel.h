@@ -3,6 +3,7 @@
 #include "DisplayValue.h"
 #include "FramePublication.h"
 #include "NowPlayingService.h"
+#include "PlayingTrack.h"
 #include "SamplingLoop.h"
 
 #include <QObject>
@@ -20,11 +21,13 @@ class NowPlayingModel : public QObject {
     Q_PROPERTY(NowPlayingService* service READ service NOTIFY serviceChanged)
     Q_PROPERTY(bool hasTrack READ hasTrack NOTIFY hasTrackChanged)
     Q_PROPERTY(DisplayCell* progressDate READ progressDateCell CONSTANT)
+    Q_PROPERTY(PlayingTrack* track READ track CONSTANT)
 
 public:
-    // `adapter` is the now-playing adapter each new service runs.
+    // `adapter` is the now-playing adapter each new service runs; `names` names the
+    // applications tracks come from.
     NowPlayingModel(FramePublication* publication, Clock& clock, QString adapter,
-                    QObject* parent = nullptr);
+                    PlayingTrack::ApplicationNames names = {}, QObject* parent = nullptr);
     ~NowPlayingModel() override;
 
     // Creates the service (which starts the adapter) unless one runs already.
@@ -34,6 +37,8 @@ public:
 
     NowPlayingService* service() const { return m_service.get(); }
     bool hasTrack() const { return m_hasTrack; }
+    // The running service's track as the views show it.
+    PlayingTrack* track() { return &m_track; }
 
     // The instant, in seconds since 1970, at which views evaluate the playback position.
     DisplayValue<double> progressDate;
@@ -54,6 +59,7 @@ private:
     const QString m_adapter;
     std::unique_ptr<NowPlayingService> m_service;
     bool m_hasTrack = false;
+    PlayingTrack m_track;
     SamplingLoop m_progress;
     bool m_progressRunning = false;
 };

@@ -82,8 +82,16 @@ PanelModel::PanelModel(UserDefaults& defaults, std::unique_ptr<LoginItem> loginI
             });
         });
     const QString adapter = sources.nowPlayingAdapter;
+    auto names = std::move(sources.applicationNames);
     m_stats = std::make_unique<LiveStats>(m_publication.get(), std::move(sources), clock);
-    m_nowPlaying = std::make_unique<NowPlayingModel>(m_publication.get(), clock, adapter);
+    m_nowPlaying =
+        std::make_unique<NowPlayingModel>(m_publication.get(), clock, adapter, std::move(names));
+    // Now Playing is listed only while it has a track to show.
+    connect(m_nowPlaying.get(), &NowPlayingModel::hasTrackChanged, this, [this] {
+        if (!m_modules.hidden.contains(ModuleKind::nowPlaying) &&
+            !m_modules.collapsed.contains(ModuleKind::nowPlaying))
+            emit listingChanged();
+    });
 }
 
 PanelModel::~PanelModel() = default;
@@ -411,8 +419,7 @@ QStringList PanelModel::collapsedModules() const {
 }
 
 QList<ModuleKind> PanelModel::listedKinds() const {
-    // Until the now-playing model joins, there is never a track to show.
-    return ModuleListing::kinds(m_modules, false);
+    return ModuleListing::kinds(m_modules, m_nowPlaying && m_nowPlaying->hasTrack());
 }
 
 QStringList PanelModel::listedModules() const {

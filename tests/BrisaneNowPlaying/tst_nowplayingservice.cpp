@@ -276,9 +276,10 @@ void NowPlayingServiceTest::fallbackReadsTheScriptablePlayer() {
     QVERIFY(service.isVisible());
 
     // Polled once a second on the clock.
-    const int reads = fake->calls();
+    const QString self = QDBusConnection::sessionBus().baseService();
+    const int reads = fake->callsFrom(self);
     m_clock.advance(1000);
-    QTRY_VERIFY(fake->calls() > reads);
+    QTRY_VERIFY(fake->callsFrom(self) > reads);
 
     service.send(NowPlayingService::Command::next);
     QTRY_COMPARE(fake->performed(), QStringList{QStringLiteral("Next")});
@@ -300,7 +301,7 @@ void NowPlayingServiceTest::fallbackWaitsUntilPollingIsAllowed() {
     QTRY_VERIFY(service.usesFallback());
     m_clock.advance(3000);
     QTest::qWait(200);
-    QCOMPARE(fake.calls(), 0);
+    QCOMPARE(fake.callsFrom(QDBusConnection::sessionBus().baseService()), 0);
     QVERIFY(!service.track());
     service.setNotchEnabled(true);
     QTRY_VERIFY(service.track());

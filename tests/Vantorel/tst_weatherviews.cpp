@@ -115,6 +115,7 @@ private slots:
                           nullptr,
                           nullptr,
                           {},
+                          {},
                           WeatherSources{{}, std::make_unique<WeatherCacheFile>(m_dir.path())}},
             m_clock);
         panel.setModulesMounted(true);

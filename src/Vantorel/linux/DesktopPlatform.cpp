@@ -3,6 +3,7 @@
 #include "AppMemoryReader.h"
 #include "BackupSources.h"
 #include "DefaultsFile.h"
+#include "DesktopEntry.h"
 #include "EventLoopClock.h"
 #include "LogindSleep.h"
 #include "PositioningLocation.h"
@@ -18,6 +19,7 @@
 #include "X11WindowSystem.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <malloc.h>
@@ -58,6 +60,25 @@ ModuleSources DesktopPlatform::moduleSources() {
         std::make_unique<VolumeEvents>(),
         std::make_unique<AppMemoryReader>(),
         nowPlayingAdapter(),
+        applicationName,
         WeatherSources{&PositioningLocation::make,
                        std::make_unique<WeatherCacheFile>(WeatherCacheFile::standard())}};
+}
+
+std::optional<QString> DesktopPlatform::applicationName(const QString& id) {
+    if (id.isEmpty() || id.contains(QLatin1Char('/')))
+        return std::nullopt;
+    QStringList folders{AppMemoryReaderSetup::defaultDataHome()};
+    folders += AppMemoryReaderSetup::defaultDataDirs();
+    for (const QString& folder : folders) {
+        QFile file(folder + QStringLiteral("/applications/") + id + QStringLiteral(".desktop"));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        // The first entry of an id wins, even a hidden one, which hides the id.
+        const std::optional<DesktopEntry> entry = DesktopEntry::parse(file.read(1 << 20));
+        if (!entry || entry->hidden)
+            return std::nullopt;
+        return entry->name;
+    }
+    return std::nullopt;
 }

@@ -12,4 +12,7 @@ PanelPlatform make();
 ModuleSources moduleSources();
 // The now-playing adapter installed with this program.
 QString nowPlayingAdapter();
+// The Name of the desktop entry "<id>.desktop" in the applications folders, the user's first;
+// none when no such entry exists or it is hidden.
+std::optional<QString> applicationName(const QString& id);
 } // namespace DesktopPlatform

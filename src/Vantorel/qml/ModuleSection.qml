@@ -70,6 +70,8 @@ Column {
         visible: active
         sourceComponent: {
             switch (section.kind) {
+            case "nowPlaying":
+                return nowPlayingView
             case "system":
                 return systemView
             case "network":
@@ -86,6 +88,20 @@ Column {
     // Qt 6.4's Loader cannot create bound components, so the components below reach the
     // outer ids unbound, which qmllint does not follow; view tests fail on their load warnings.
     // qmllint disable unqualified
+    Component {
+        id: nowPlayingView
+        Item {
+            implicitHeight: nowPlaying.implicitHeight + 10
+            NowPlayingModule {
+                id: nowPlaying
+                y: 10
+                width: parent.width
+                model: section.model.nowPlaying
+                style: section.model.nowPlayingStyle
+                colors: section.colors
+            }
+        }
+    }
     Component {
         id: systemView
         Item {

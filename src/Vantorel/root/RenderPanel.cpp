@@ -13,6 +13,7 @@
 #include <QDBusConnection>
 
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
@@ -82,6 +83,8 @@ private:
     std::unique_ptr<StorageSource> m_inner;
     std::function<void()> m_sampled;
 };
+
+constexpr qint64 nowPlayingWait = 3000;
 
 int fail(const QString& message) {
     std::fprintf(stderr, "vantorel: %s\n", qUtf8Printable(message));
@@ -190,6 +193,8 @@ int renderPanel(const QStringList& arguments) {
     model.stats().start();
     model.setSampling(true);
     model.configureSampling();
+    QElapsedTimer sampling;
+    sampling.start();
     if (!ready()) {
         QTimer::singleShot(15000, &ticking, &QEventLoop::quit);
         ticking.exec();
@@ -215,6 +220,14 @@ int renderPanel(const QStringList& arguments) {
                          &QEventLoop::quit);
         QTimer::singleShot(5000, &weather, &QEventLoop::quit);
         weather.exec();
+    }
+    // The adapter reports at once when a player plays; give it up to 3 s from its start.
+    const NowPlayingService* service = model.nowPlaying()->service();
+    if (service && !service->track() && sampling.elapsed() < nowPlayingWait) {
+        QEventLoop reporting;
+        QObject::connect(service, &NowPlayingService::trackChanged, &reporting, &QEventLoop::quit);
+        QTimer::singleShot(nowPlayingWait - sampling.elapsed(), &reporting, &QEventLoop::quit);
+        reporting.exec();
     }
     // Let the publication window close and the content fade in.
     QEventLoop settling;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "PlayingTrack.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+class QPainter;
+
+// A track's cover filling its frame (cropped, not stretched), with rounded corners. It draws
+// the image the track decoded; its own painting happens only when the cover or the size
+// changes.
+class ArtworkImage : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(PlayingTrack* track READ track WRITE setTrack NOTIFY trackChanged)
+    Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY radiusChanged)
+
+public:
+    explicit ArtworkImage(QQuickItem* parent = nullptr);
+
+    PlayingTrack* track() const { return m_track; }
+    void setTrack(PlayingTrack* track);
+    double radius() const { return m_radius; }
+    void setRadius(double radius);
+
+    void paint(QPainter* painter) override;
+
+    // Draws `image` over `target`, scaled to cover it and cropped to `clip`.
+    static void fill(QPainter* painter, const QImage& image, const QRectF& target,
+                     const QPainterPath& clip);
+
+signals:
+    void trackChanged();
+    void radiusChanged();
+
+private:
+    QPointer<PlayingTrack> m_track;
+    double m_radius = 0;
+};
