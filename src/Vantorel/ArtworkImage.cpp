@@ -6,21 +6,7 @@
 #include <QPainterPath>
 
 ArtworkImage::ArtworkImage(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-}
-
-void ArtworkImage::setTrack(PlayingTrack* track) {
-    if (track == m_track)
-        return;
-    if (m_track)
-        m_track->disconnect(this);
-    m_track = track;
-    if (track)
-        connect(track, &PlayingTrack::artworkChanged, this, [this] { update(); });
-    update();
-    emit trackChanged();
-}
+    : CoverPaintedItem(parent) {}
 
 void ArtworkImage::setRadius(double radius) {
     if (radius == m_radius)
@@ -31,12 +17,12 @@ void ArtworkImage::setRadius(double radius) {
 }
 
 void ArtworkImage::paint(QPainter* painter) {
-    if (!m_track || !m_track->hasArtwork())
+    if (!track() || !track()->hasArtwork())
         return;
     const QRectF bounds(0, 0, width(), height());
     QPainterPath clip;
     clip.addRoundedRect(bounds, m_radius, m_radius);
-    fill(painter, m_track->artwork(), bounds, clip);
+    fill(painter, track()->artwork(), bounds, clip);
 }
 
 void ArtworkImage::fill(QPainter* painter, const QImage& image, const QRectF& target,

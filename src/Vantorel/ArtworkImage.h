@@ -1,10 +1,8 @@
 #pragma once
 
-#include "PlayingTrack.h"
+#include "CoverPaintedItem.h"
 
 #include <QImage>
-#include <QPointer>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 class QPainter;
@@ -12,17 +10,14 @@ class QPainter;
 // A track's cover filling its frame (cropped, not stretched), with rounded corners. It draws
 // the image the track decoded; its own painting happens only when the cover or the size
 // changes.
-class ArtworkImage : public QQuickPaintedItem {
+class ArtworkImage : public CoverPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(PlayingTrack* track READ track WRITE setTrack NOTIFY trackChanged)
     Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY radiusChanged)
 
 public:
     explicit ArtworkImage(QQuickItem* parent = nullptr);
 
-    PlayingTrack* track() const { return m_track; }
-    void setTrack(PlayingTrack* track);
     double radius() const { return m_radius; }
     void setRadius(double radius);
 
@@ -33,10 +28,8 @@ public:
                      const QPainterPath& clip);
 
 signals:
-    void trackChanged();
     void radiusChanged();
 
 private:
-    QPointer<PlayingTrack> m_track;
     double m_radius = 0;
 };

@@ -24,21 +24,8 @@ QRectF centred(const QRectF& bounds, double side) {
 } // namespace
 
 RecordView::RecordView(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
+    : CoverPaintedItem(parent) {
     setSmooth(true);
-}
-
-void RecordView::setTrack(PlayingTrack* track) {
-    if (track == m_track)
-        return;
-    if (m_track)
-        m_track->disconnect(this);
-    m_track = track;
-    if (track)
-        connect(track, &PlayingTrack::artworkChanged, this, [this] { update(); });
-    update();
-    emit trackChanged();
 }
 
 void RecordView::paint(QPainter* painter) {
@@ -52,11 +39,11 @@ void RecordView::paint(QPainter* painter) {
         painter->setBrush(QColor::fromRgbF(0.08f, 0.08f, 0.08f));
         painter->drawEllipse(disc);
     }
-    if (m_track && m_track->hasArtwork()) {
+    if (track() && track()->hasArtwork()) {
         const QRectF label = centred(disc, 0.33 * side);
         QPainterPath circle;
         circle.addEllipse(label);
-        ArtworkImage::fill(painter, m_track->artwork(), label, circle);
+        ArtworkImage::fill(painter, track()->artwork(), label, circle);
     }
     painter->setBrush(QColor::fromRgbF(0.07f, 0.07f, 0.07f));
     painter->drawEllipse(centred(disc, std::max(0.035 * side, 3.0)));
