@@ -1,14 +1,12 @@
 #include "FakeMprisPlayer.h"
+#include "MpvPlayers.h"
 #include "NowPlayingState.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -77,13 +75,6 @@ CommandResult runAdapter(const QStringList& arguments) {
             process.readAllStandardError()};
 }
 
-bool run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
-
 } // namespace
 
 // The adapter against real mpv players (with the MPRIS plugin) on the private session bus, and
@@ -106,62 +97,28 @@ private slots:
     void refusesUnknownArguments();
 
 private:
-    QProcess* startMpv(const QStringList& files, bool paused);
-    QString busNameOf(const QProcess& player) const;
+    QProcess* startMpv(const QStringList& files, bool paused) { return m_mpv.start(files, paused); }
+    static QString busNameOf(const QProcess& player) { return MpvPlayers::busNameOf(player); }
     void callPlayer(const QString& busName, const QString& method);
 
-    QTemporaryDir m_media;
-    QString m_plugin;
+    MpvPlayers m_mpv;
     QByteArray m_cover;
-    std::vector<std::unique_ptr<QProcess>> m_players;
 };
 
 void AdapterTest::initTestCase() {
     if (!QDBusConnection::sessionBus().isConnected())
         QSKIP("needs a session bus (the test script runs one)");
     QVERIFY2(QFile::exists(adapterPath), "the adapter is not built");
-    for (const char* tool : {"mpv", "ffmpeg", "dpkg"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(tool)));
-    }
-    QProcess listing;
-    listing.start(QStringLiteral("dpkg"), {QStringLiteral("-L"), QStringLiteral("mpv-mpris")});
-    QVERIFY(listing.waitForFinished());
-    for (const QByteArray& line : listing.readAllStandardOutput().split('\n')) {
-        if (line.endsWith("/mpris.so") && QFile::exists(QString::fromUtf8(line)))
-            m_plugin = QString::fromUtf8(line);
-    }
-    if (m_plugin.isEmpty())
-        QSKIP("mpv-mpris is not installed");
+    if (const QString missing = m_mpv.missing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
 
-    // Long tones, so that no track ends while a test runs. mpv-mpris offers a cover image found
-    // beside the file, so only the folder "covered" has artwork.
-    const struct {
-        const char* file;
-        const char* title;
-        int frequency;
-    } tones[] = {{"plain/one.ogg", "First Tone", 440},
-                 {"plain/two.ogg", "Second Tone", 550},
-                 {"covered/three.ogg", "Third Tone", 660}};
-    QVERIFY(m_media.isValid());
-    for (const char* folder : {"plain", "covered"})
-        QVERIFY(QDir(m_media.path()).mkpath(QString::fromLatin1(folder)));
-    for (const auto& tone : tones) {
-        QVERIFY(run(QStringLiteral("ffmpeg"),
-                    {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
-                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                     QStringLiteral("sine=frequency=%1:duration=60").arg(tone.frequency),
-                     QStringLiteral("-metadata"), QStringLiteral("title=%1").arg(tone.title),
-                     QStringLiteral("-metadata"), QStringLiteral("artist=Oscillator"),
-                     QStringLiteral("-metadata"), QStringLiteral("album=Sines"),
-                     m_media.filePath(QString::fromLatin1(tone.file))}));
-    }
-    const QString cover = m_media.filePath(QStringLiteral("covered/cover.png"));
-    QVERIFY(run(QStringLiteral("ffmpeg"),
-                {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
-                 QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                 QStringLiteral("color=c=red:size=32x32"), QStringLiteral("-frames:v"),
-                 QStringLiteral("1"), cover}));
+    // Long tones, so that no track ends while a test runs. Only the folder "covered" has artwork.
+    QVERIFY(m_mpv.writeTone(QStringLiteral("plain/one.ogg"), QStringLiteral("First Tone"), 440));
+    QVERIFY(m_mpv.writeTone(QStringLiteral("plain/two.ogg"), QStringLiteral("Second Tone"), 550));
+    QVERIFY(
+        m_mpv.writeTone(QStringLiteral("covered/three.ogg"), QStringLiteral("Third Tone"), 660));
+    const QString cover = m_mpv.filePath(QStringLiteral("covered/cover.png"));
+    QVERIFY(m_mpv.writeCover(QStringLiteral("covered/cover.png")));
     QFile coverFile(cover);
     QVERIFY(coverFile.open(QIODevice::ReadOnly));
     m_cover = coverFile.readAll();
@@ -169,39 +126,7 @@ void AdapterTest::initTestCase() {
 }
 
 void AdapterTest::cleanup() {
-    for (const auto& player : m_players) {
-        player->kill();
-        player->waitForFinished();
-    }
-    m_players.clear();
-}
-
-QProcess* AdapterTest::startMpv(const QStringList& files, bool paused) {
-    auto player = std::make_unique<QProcess>();
-    QStringList arguments = {
-        QStringLiteral("--no-config"),    QStringLiteral("--no-video"),
-        QStringLiteral("--ao=null"),      QStringLiteral("--idle=no"),
-        QStringLiteral("--really-quiet"), QStringLiteral("--script=") + m_plugin};
-    if (paused)
-        arguments.append(QStringLiteral("--pause"));
-    for (const QString& file : files)
-        arguments.append(m_media.filePath(file));
-    player->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    player->setStandardOutputFile(QProcess::nullDevice());
-    player->start(QStringLiteral("mpv"), arguments);
-    m_players.push_back(std::move(player));
-    return m_players.back().get();
-}
-
-// The MPRIS name that the given mpv process owns, or empty while it has none.
-QString AdapterTest::busNameOf(const QProcess& player) const {
-    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-    for (const QString& name : bus->registeredServiceNames().value()) {
-        if (name.startsWith(QStringLiteral("org.mpris.MediaPlayer2.mpv")) &&
-            bus->servicePid(name).value() == uint(player.processId()))
-            return name;
-    }
-    return {};
+    m_mpv.stopAll();
 }
 
 void AdapterTest::callPlayer(const QString& busName, const QString& method) {
@@ -226,7 +151,7 @@ void AdapterTest::reportsPlayingTrackAndItsPosition() {
     QVERIFY2(qAbs(playing.duration - 60) < 0.5, qPrintable(QString::number(playing.duration)));
     QCOMPARE(playing.rate, 1.0);
     QVERIFY(qAbs(playing.timestamp - now()) < 2);
-    QCOMPARE(playing.sourceURL, QUrl::fromLocalFile(m_media.filePath("plain/one.ogg")));
+    QCOMPARE(playing.sourceURL, QUrl::fromLocalFile(m_mpv.filePath("plain/one.ogg")));
     QVERIFY(!playing.artworkData);
     QVERIFY(!playing.prohibitsSkip);
 
