@@ -103,6 +103,14 @@ std::optional<QString> applicationIDPart(const QList<QByteArrayView>& parts, qsi
 
 } // namespace
 
+QByteArrayView ProcessText::programName(QByteArrayView procStatus) {
+    const QByteArrayView key = "Name:";
+    const qsizetype end = procStatus.indexOf('\n');
+    if (!procStatus.startsWith(key) || end < 0)
+        return {};
+    return procStatus.first(end).sliced(key.size()).trimmed();
+}
+
 std::optional<quint64> ProcessText::footprint(QByteArrayView procStatus) {
     const std::optional<QList<QByteArrayView>> lines = completeLines(procStatus);
     if (!lines)

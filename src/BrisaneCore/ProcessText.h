@@ -13,6 +13,10 @@ namespace ProcessText {
 // kernel threads and exited processes, which have no such lines.
 std::optional<quint64> footprint(QByteArrayView procStatus);
 
+// /proc/PID/status: the program's name, as the kernel sets it on every exec; empty when the text
+// does not start with a whole Name line.
+QByteArrayView programName(QByteArrayView procStatus);
+
 // /proc/PID/cgroup: the application id of the systemd unit the process runs in (see
 // `unitApplicationID`); absent when that unit is not an application's. The named systemd
 // hierarchy is preferred when present, as on cgroup-v1 systems only it tracks the units.

@@ -78,6 +78,24 @@ private slots:
         QCOMPARE(ProcessText::footprint(text), expected);
     }
 
+    void programName_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("fixture") << fixture("status-nautilus") << QByteArray("nautilus");
+        QTest::newRow("kernel thread fixture")
+            << fixture("status-kworker") << QByteArray("kworker/0:1-events");
+        QTest::newRow("colons and spaces in the name")
+            << QByteArray("Name:\tWeb Content: 2\nUmask:\t0022\n") << QByteArray("Web Content: 2");
+        QTest::newRow("name not first") << QByteArray("Umask:\t0022\nName:\tsh\n") << QByteArray();
+        QTest::newRow("cut within the name") << QByteArray("Name:\tfire") << QByteArray();
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+    }
+    void programName() {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(ProcessText::programName(text).toByteArray(), expected);
+    }
+
     void applicationID_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<OptionalID>("expected");

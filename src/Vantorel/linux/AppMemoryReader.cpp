@@ -1,5 +1,7 @@
 #include "AppMemoryReader.h"
 
+#include "FileDescriptor.h"
+
 #include "KernelText.h"
 #include "ProcessText.h"
 
@@ -10,10 +12,19 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// Status files kept open between samples at most, so that the descriptors of a busy machine stay
+// well below the usual limit of 1024.
+constexpr qsizetype maxOpenStatusFiles = 512;
+
+// Lookups of a new process's executable and unit: a launcher may move a process it started into
+// the application's scope a moment after starting it.
+constexpr int settlingLooks = 2;
 
 // Entries written within this many seconds of reading them may change again under the same
 // folder time stamp: file times advance in clock ticks, on some file systems in whole seconds.
@@ -44,12 +55,21 @@ bool isDigits(QStringView name) {
     return !name.isEmpty();
 }
 
-std::optional<QByteArray> linkTarget(const QString& path) {
+std::optional<QByteArray> linkTarget(int folder, const QByteArray& path) {
     char target[PATH_MAX];
-    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+    const ssize_t length = ::readlinkat(folder, path.constData(), target, sizeof target);
     if (length <= 0 || length == ssize_t(sizeof target))
         return std::nullopt;
     return QByteArray(target, length);
+}
+
+std::optional<QByteArray> readAt(int folder, const QByteArray& path) {
+    const FileDescriptor file(::openat(folder, path.constData(), O_RDONLY | O_CLOEXEC));
+    QByteArray buffer;
+    if (!file.isOpen())
+        return std::nullopt;
+    const std::optional<QByteArrayView> text = KernelFiles::readWholePiece(file.get(), buffer);
+    return text ? std::optional(text->toByteArray()) : std::nullopt;
 }
 
 } // namespace
@@ -80,13 +100,24 @@ AppMemoryReader::AppMemoryReader(AppMemoryReaderSetup setup)
 QList<AppMemoryRow> AppMemoryReader::sample(int limit) {
     if (m_racy || folderStamps() != m_stamps)
         refreshCatalog();
+    const FileDescriptor folder(::open(QFile::encodeName(m_setup.roots.proc).constData(),
+                                       O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::map<QString, KnownProcess> seen;
     QList<ProcessMemory> processes;
     for (const QString& name : KernelFiles::entries(m_setup.roots.proc).value_or(QStringList())) {
-        if (!isDigits(name))
+        if (!isDigits(name) || !folder.isOpen())
             continue;
-        if (std::optional<ProcessMemory> found = process(name))
+        auto previous = m_known.extract(name);
+        KnownProcess known = previous.empty() ? KnownProcess() : std::move(previous.mapped());
+        if (std::optional<ProcessMemory> found = process(folder.get(), name, known))
             processes.append(std::move(*found));
+        if (known.status.isOpen() || known.looks > 0)
+            seen.emplace(name, std::move(known));
     }
+    // What is left belongs to processes that ended.
+    for (const auto& [pid, ended] : m_known)
+        m_openStatusFiles -= ended.status.isOpen();
+    m_known = std::move(seen);
     QList<AppMemoryRow> rows;
     for (AppMemoryEntry& entry : AppMemoryRanking::top(processes, limit, m_setup.locale)) {
         const QString icon = entry.bundlePath ? m_catalog.icon(*entry.bundlePath) : QString();
@@ -161,22 +192,54 @@ std::optional<QString> AppMemoryReader::resolvedProgram(const DesktopProgram& pr
     return std::nullopt;
 }
 
-std::optional<ProcessMemory> AppMemoryReader::process(const QString& pid) const {
-    const QString folder = m_setup.roots.proc + u'/' + pid;
-    const std::optional<QByteArray> status = KernelFiles::read(folder + QStringLiteral("/status"));
+std::optional<ProcessMemory> AppMemoryReader::process(int folder, const QString& pid,
+                                                      KnownProcess& known) {
+    const std::optional<QByteArrayView> status = readStatus(folder, pid, known);
     const std::optional<quint64> footprint =
         status ? ProcessText::footprint(*status) : std::nullopt;
     if (!footprint || *footprint == 0)
         return std::nullopt;
-    const std::optional<QByteArray> exe = linkTarget(folder + QStringLiteral("/exe"));
-    if (!exe)
+    const QByteArrayView name = ProcessText::programName(*status);
+    if (known.looks < settlingLooks || name != known.name) {
+        known.name = name.toByteArray();
+        lookUp(folder, pid, known);
+    }
+    if (!known.path)
         return std::nullopt;
-    ProcessMemory process{ProcessText::executablePath(*exe), *footprint, std::nullopt,
-                          std::nullopt};
-    process.bundle = m_catalog.forExecutable(process.path);
-    const std::optional<QByteArray> cgroup = KernelFiles::read(folder + QStringLiteral("/cgroup"));
-    if (const std::optional<QString> id =
-            cgroup ? ProcessText::applicationID(*cgroup) : std::nullopt)
-        process.owner = m_catalog.forID(*id);
-    return process;
+    return ProcessMemory{*known.path, *footprint, m_catalog.forExecutable(*known.path),
+                         known.applicationID ? m_catalog.forID(*known.applicationID)
+                                             : std::nullopt};
+}
+
+// The status text now, from the file kept open or else opened afresh. A kept file that no longer
+// reads belonged to a process that ended; one with the same number now is another process.
+std::optional<QByteArrayView> AppMemoryReader::readStatus(int folder, const QString& pid,
+                                                          KnownProcess& known) {
+    if (known.status.isOpen()) {
+        if (const std::optional<QByteArrayView> text =
+                KernelFiles::readWholePiece(known.status.get(), m_buffer))
+            return text;
+        --m_openStatusFiles;
+        known = KnownProcess();
+    }
+    FileDescriptor file(::openat(folder,
+                                 QFile::encodeName(pid + QStringLiteral("/status")).constData(),
+                                 O_RDONLY | O_CLOEXEC));
+    if (!file.isOpen())
+        return std::nullopt;
+    const std::optional<QByteArrayView> text = KernelFiles::readWholePiece(file.get(), m_buffer);
+    if (text && m_openStatusFiles < maxOpenStatusFiles) {
+        known.status = std::move(file);
+        ++m_openStatusFiles;
+    }
+    return text;
+}
+
+void AppMemoryReader::lookUp(int folder, const QString& pid, KnownProcess& known) {
+    ++known.looks;
+    const QByteArray prefix = QFile::encodeName(pid);
+    const std::optional<QByteArray> exe = linkTarget(folder, prefix + "/exe");
+    known.path = exe ? std::optional(ProcessText::executablePath(*exe)) : std::nullopt;
+    const std::optional<QByteArray> cgroup = readAt(folder, prefix + "/cgroup");
+    known.applicationID = cgroup ? ProcessText::applicationID(*cgroup) : std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 
 // Where the apps-by-memory reader looks; tests point it at fixture trees. The defaults are the
@@ -33,6 +34,9 @@ struct AppMemoryReaderSetup {
 
 // Reads every process's memory footprint and the application it belongs to from /proc and the
 // desktop entries. The entries are read once and again only after an applications folder changed.
+// Each process's status file stays open between samples (up to a limit), and its executable and
+// systemd unit are looked up again only while it is new or after it ran another program: opening
+// and reading the short /proc files is most of a sample's cost.
 class AppMemoryReader : public AppMemorySource {
 public:
     explicit AppMemoryReader(AppMemoryReaderSetup setup = {});
@@ -47,7 +51,18 @@ private:
     QList<FolderStamp> folderStamps() const;
     void refreshCatalog();
     std::optional<QString> resolvedProgram(const DesktopProgram& program) const;
-    std::optional<ProcessMemory> process(const QString& pid) const;
+    // What is kept of a process between samples.
+    struct KnownProcess {
+        FileDescriptor status;
+        // The program name of the status file when `path` and `applicationID` were read.
+        QByteArray name;
+        int looks = 0;
+        std::optional<QString> path;
+        std::optional<QString> applicationID;
+    };
+    std::optional<ProcessMemory> process(int folder, const QString& pid, KnownProcess& known);
+    std::optional<QByteArrayView> readStatus(int folder, const QString& pid, KnownProcess& known);
+    void lookUp(int folder, const QString& pid, KnownProcess& known);
 
     const AppMemoryReaderSetup m_setup;
     // The applications folders, the user's first.
@@ -57,4 +72,7 @@ private:
     // carry the same time stamp; the entries are read again at the next sample.
     bool m_racy = true;
     AppCatalog m_catalog;
+    std::map<QString, KnownProcess> m_known;
+    qsizetype m_openStatusFiles = 0;
+    QByteArray m_buffer;
 };

@@ -1,5 +1,7 @@
 #include "BoundedCommand.h"
 
+#include "FileDescriptor.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -19,25 +21,6 @@
 #include <vector>
 
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd)
-        : fd(fd) {}
-    ~FileDescriptor() { reset(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd; }
-    void reset() {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-    }
-
-private:
-    int fd;
-};
 
 // Standard output into the pipe, standard error into /dev/null; every other descriptor of ours is
 // close-on-exec.

@@ -30,38 +30,51 @@ std::optional<QStringList> KernelFiles::entries(const QString& folder) {
     return names;
 }
 
-KernelFile::KernelFile(const QString& path)
-    : m_path(QFile::encodeName(path)) {}
-
-KernelFile::~KernelFile() {
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
-std::optional<QByteArrayView> KernelFile::read() {
-    if (m_fd < 0)
-        m_fd = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC);
-    if (m_fd < 0)
-        return std::nullopt;
-    if (m_buffer.isEmpty())
-        m_buffer.resize(4096);
+std::optional<QByteArrayView> KernelFiles::readWhole(int fd, QByteArray& buffer) {
+    if (buffer.isEmpty())
+        buffer.resize(4096);
     qsizetype size = 0;
     for (;;) {
-        if (size == m_buffer.size())
-            m_buffer.resize(m_buffer.size() * 2);
+        if (size == buffer.size())
+            buffer.resize(buffer.size() * 2);
         const ssize_t got =
-            ::pread(m_fd, m_buffer.data() + size, size_t(m_buffer.size() - size), off_t(size));
+            ::pread(fd, buffer.data() + size, size_t(buffer.size() - size), off_t(size));
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            ::close(m_fd);
-            m_fd = -1;
+        if (got < 0)
             return std::nullopt;
-        }
         // Only an empty read ends the text: a file the kernel writes record by record hands
         // out at most about a page per read, ending on a whole line well before the end.
         if (got == 0)
-            return QByteArrayView(m_buffer.constData(), size);
+            return QByteArrayView(buffer.constData(), size);
         size += got;
     }
+}
+
+std::optional<QByteArrayView> KernelFiles::readWholePiece(int fd, QByteArray& buffer) {
+    if (buffer.isEmpty())
+        buffer.resize(4096);
+    ssize_t got;
+    do
+        got = ::pread(fd, buffer.data(), size_t(buffer.size()), 0);
+    while (got < 0 && errno == EINTR);
+    if (got < 0)
+        return std::nullopt;
+    if (got < buffer.size())
+        return QByteArrayView(buffer.constData(), got);
+    return readWhole(fd, buffer);
+}
+
+KernelFile::KernelFile(const QString& path)
+    : m_path(QFile::encodeName(path)) {}
+
+std::optional<QByteArrayView> KernelFile::read() {
+    if (!m_file.isOpen())
+        m_file = FileDescriptor(::open(m_path.constData(), O_RDONLY | O_CLOEXEC));
+    if (!m_file.isOpen())
+        return std::nullopt;
+    const std::optional<QByteArrayView> text = KernelFiles::readWhole(m_file.get(), m_buffer);
+    if (!text)
+        m_file.reset();
+    return text;
 }

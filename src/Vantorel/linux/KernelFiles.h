@@ -2,6 +2,8 @@
 
 #include "PlatformLayer.h"
 
+#include "FileDescriptor.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -22,6 +24,15 @@ namespace KernelFiles {
 // The whole file, none when it cannot be opened or read. Kernel files report a size of 0, so
 // this reads until the end rather than trusting the size.
 std::optional<QByteArray> read(const QString& path);
+// The whole text of an open file from its start into `buffer`, which grows as needed; none on a
+// read error. The view is valid until `buffer` changes.
+std::optional<QByteArrayView> readWhole(int fd, QByteArray& buffer);
+
+// The same for a file the kernel writes in one piece, as the per-process files under /proc: a read
+// that leaves room in `buffer` has the whole text, which saves the kernel writing it a second
+// time for the empty read that ends the text otherwise.
+std::optional<QByteArrayView> readWholePiece(int fd, QByteArray& buffer);
+
 // The names in `folder` (without "." and ".."), none when it cannot be listed.
 std::optional<QStringList> entries(const QString& folder);
 } // namespace KernelFiles
@@ -32,9 +43,6 @@ std::optional<QStringList> entries(const QString& folder);
 class KernelFile {
 public:
     explicit KernelFile(const QString& path);
-    ~KernelFile();
-    KernelFile(const KernelFile&) = delete;
-    KernelFile& operator=(const KernelFile&) = delete;
 
     // The whole text now, valid until the next read; none when the file cannot be opened or read
     // (it is opened again next time).
@@ -42,6 +50,6 @@ public:
 
 private:
     QByteArray m_path;
-    int m_fd = -1;
+    FileDescriptor m_file;
     QByteArray m_buffer;
 };

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -231,6 +232,57 @@ private slots:
         QCOMPARE(sleepers[0].icon, QString());
         const qint64 drift = qint64(sleepers[0].entry.bytes) - qint64(*firstBytes + *secondBytes);
         QVERIFY2(qAbs(drift) <= qint64(64 * KiB), QByteArray::number(drift).constData());
+    }
+
+    // The reader keeps what it learnt of a process between samples; a process that runs another
+    // program is counted for that program's application from then on, and one that ends is gone.
+    void processRunningAnotherProgram() {
+        QTemporaryDir dir;
+        const QString bin = dir.filePath(QStringLiteral("bin"));
+        const QString applications = dir.filePath(QStringLiteral("data/applications"));
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(QDir().mkpath(applications));
+        const QString shell = bin + QStringLiteral("/vantorel-shell");
+        const QString sleeper = bin + QStringLiteral("/vantorel-sleeper");
+        QVERIFY(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sh")), shell));
+        QVERIFY(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), sleeper));
+        for (const QString& program : {shell, sleeper}) {
+            const QString name = QFileInfo(program).fileName();
+            QVERIFY(write(applications + u'/' + name + QStringLiteral(".desktop"),
+                          "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() +
+                              "\nExec=" + QFile::encodeName(program) + "\n"));
+        }
+        AppMemoryReaderSetup setup;
+        setup.dataHome = dir.filePath(QStringLiteral("data"));
+        setup.dataDirs = {};
+        setup.searchPath = {};
+        AppMemoryReader reader(setup);
+        const auto names = [&reader] {
+            QStringList names;
+            for (const AppMemoryRow& row : reader.sample(anyNumber * 100)) {
+                if (row.entry.name.startsWith(QStringLiteral("vantorel-")))
+                    names.append(row.entry.name);
+            }
+            return names;
+        };
+
+        Child child;
+        child.start(shell,
+                    {QStringLiteral("-c"), QStringLiteral("read line; exec '%1' 30").arg(sleeper)});
+        QVERIFY(child.waitForStarted());
+        QVERIFY(settled(child.processId()));
+        for (int sample = 0; sample < 3; ++sample)
+            QCOMPARE(names(), QStringList{QStringLiteral("vantorel-shell")});
+
+        child.write("go\n");
+        const QString exe = QStringLiteral("/proc/%1/exe").arg(child.processId());
+        QTRY_COMPARE(QFileInfo(exe).symLinkTarget(), sleeper);
+        QVERIFY(settled(child.processId()));
+        QCOMPARE(names(), QStringList{QStringLiteral("vantorel-sleeper")});
+
+        child.kill();
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(names(), QStringList());
     }
 };
 
