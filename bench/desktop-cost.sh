@@ -63,6 +63,8 @@ voluntary() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
 # sampled at clock ticks: a process that runs a fraction of a millisecond per wake-up gets only
 # a handful of ticks a minute there.
 runtime() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.4f", s / 1e9 }'; }
+# Voluntary context switches of every thread: how often the program woke up and slept again.
+wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }'; }
 threads() { ls /proc/"$1"/task | sort | tr '\n' ' '; }
 rss() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 
@@ -141,12 +143,14 @@ now_playing_phase() {
     for _ in $(seq 100); do grep -q launched "$work/vantorel-$style.log" && break; sleep 0.1; done
     xdotool key ctrl+alt+s
     sleep 3
-    if [ "$state" = hidden ]; then xdotool key ctrl+alt+s; fi
+    # Hidden, the worker threads of the open panel expire after 30 idle seconds first: a thread
+    # that ends during the phase would take its time out of the sum.
+    if [ "$state" = hidden ]; then xdotool key ctrl+alt+s; sleep 30; fi
     sleep 5
-    local run0 run1 xrun0 xrun1
-    run0=$(runtime "$program"); xrun0=$(runtime "$xvfb")
+    local run0 run1 xrun0 xrun1 wakes0 wakes1
+    run0=$(runtime "$program"); xrun0=$(runtime "$xvfb"); wakes0=$(wakeups "$program")
     sleep "$seconds"
-    run1=$(runtime "$program"); xrun1=$(runtime "$xvfb")
+    run1=$(runtime "$program"); xrun1=$(runtime "$xvfb"); wakes1=$(wakeups "$program")
     if ! kill "$program" 2>/dev/null; then
         echo "the program ended during the $style phase:" >&2
         tail -n 20 "$work/vantorel-$style.log" >&2
@@ -155,13 +159,14 @@ now_playing_phase() {
     wait "$program" 2>/dev/null || true
     phase_cpu=$(awk -v a="$run0" -v b="$run1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')
     phase_x=$(awk -v a="$xrun0" -v b="$xrun1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')
+    phase_wakes=$(awk -v a="$wakes0" -v b="$wakes1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')
 }
 now_playing_phase compact open
 compact=$phase_cpu compact_x=$phase_x
 now_playing_phase turntable open
 turntable=$phase_cpu turntable_x=$phase_x
 now_playing_phase turntable hidden
-hidden_np=$phase_cpu hidden_np_x=$phase_x
+hidden_np=$phase_cpu hidden_np_x=$phase_x hidden_np_wakes=$phase_wakes
 printf 'open, Now Playing (compact, playing) + System + Network: %.3f CPU s/min (X server %.3f), %+.3f over System + Network alone\n' \
     "$compact" "$compact_x" "$(awk -v a="$compact" -v b="$open_run" 'BEGIN { print a - b }')"
 printf 'open, Now Playing (turntable, spinning) + System + Network: %.3f CPU s/min (X server %.3f)\n' \
@@ -171,4 +176,5 @@ printf 'the spin: %.3f CPU s/min over the compact style at 15 frames/s, %.3f ms 
     "$(awk -v a="$turntable" -v b="$compact" 'BEGIN { print a - b }')" \
     "$(awk -v a="$turntable" -v b="$compact" -v f="$frames" 'BEGIN { print (a - b) * 1000 / f }')" \
     "$(awk -v a="$turntable_x" -v b="$compact_x" -v f="$frames" 'BEGIN { print (a - b) * 1000 / f }')"
-printf 'hidden, a player playing: %.4f CPU s/min (X server %.4f)\n' "$hidden_np" "$hidden_np_x"
+printf 'hidden, a player playing: %.4f CPU s/min (X server %.4f), %.1f wake-ups/min\n' \
+    "$hidden_np" "$hidden_np_x" "$hidden_np_wakes"
