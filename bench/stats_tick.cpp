@@ -70,8 +70,9 @@ BENCHMARK(executorHop)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicro
 // The tick's four kernel files and nothing else, at the same cadence: what a tick cannot go below
 // on this machine, with the caches as cold as the loop finds them.
 void kernelFilesAtTickCadence(benchmark::State& state) {
-    KernelFile files[] = {KernelFile("/proc/stat"), KernelFile("/proc/meminfo"),
-                          KernelFile("/proc/pressure/memory"), KernelFile("/proc/net/dev")};
+    constexpr auto whole = KernelFile::Written::inOnePiece;
+    KernelFile files[] = {KernelFile("/proc/stat", whole), KernelFile("/proc/meminfo", whole),
+                          KernelFile("/proc/pressure/memory", whole), KernelFile("/proc/net/dev")};
     timeCalls(state, [&] {
         for (KernelFile& file : files)
             benchmark::DoNotOptimize(file.read());

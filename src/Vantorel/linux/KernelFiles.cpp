@@ -65,15 +65,18 @@ std::optional<QByteArrayView> KernelFiles::readWholePiece(int fd, QByteArray& bu
     return readWhole(fd, buffer);
 }
 
-KernelFile::KernelFile(const QString& path)
-    : m_path(QFile::encodeName(path)) {}
+KernelFile::KernelFile(const QString& path, Written written)
+    : m_path(QFile::encodeName(path))
+    , m_written(written) {}
 
 std::optional<QByteArrayView> KernelFile::read() {
     if (!m_file.isOpen())
         m_file = FileDescriptor(::open(m_path.constData(), O_RDONLY | O_CLOEXEC));
     if (!m_file.isOpen())
         return std::nullopt;
-    const std::optional<QByteArrayView> text = KernelFiles::readWhole(m_file.get(), m_buffer);
+    const std::optional<QByteArrayView> text =
+        m_written == Written::inOnePiece ? KernelFiles::readWholePiece(m_file.get(), m_buffer)
+                                         : KernelFiles::readWhole(m_file.get(), m_buffer);
     if (!text)
         m_file.reset();
     return text;

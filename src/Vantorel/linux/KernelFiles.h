@@ -42,7 +42,12 @@ std::optional<QStringList> entries(const QString& folder);
 // dearer part of reading a short kernel file.
 class KernelFile {
 public:
-    explicit KernelFile(const QString& path);
+    // How the kernel writes the file: in one piece (the per-process files, stat, meminfo,
+    // pressure), where a read that leaves room has it all, or record by record (net/dev,
+    // diskstats, mountinfo), where only an empty read ends it.
+    enum class Written { recordByRecord, inOnePiece };
+
+    explicit KernelFile(const QString& path, Written written = Written::recordByRecord);
 
     // The whole text now, valid until the next read; none when the file cannot be opened or read
     // (it is opened again next time).
@@ -50,6 +55,7 @@ public:
 
 private:
     QByteArray m_path;
+    Written m_written;
     FileDescriptor m_file;
     QByteArray m_buffer;
 };

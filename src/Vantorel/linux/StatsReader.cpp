@@ -19,9 +19,10 @@ StatsReader::StatsReader(KernelRoots roots, MonitorFactory monitors, Clock uptim
         return std::make_unique<NetlinkPathMonitor>(sys);
     }))
     , m_uptime(uptime ? std::move(uptime) : Clock(&StatsReader::bootTime))
-    , m_statFile(m_roots.proc + QStringLiteral("/stat"))
-    , m_meminfoFile(m_roots.proc + QStringLiteral("/meminfo"))
-    , m_pressureFile(m_roots.proc + QStringLiteral("/pressure/memory"))
+    , m_statFile(m_roots.proc + QStringLiteral("/stat"), KernelFile::Written::inOnePiece)
+    , m_meminfoFile(m_roots.proc + QStringLiteral("/meminfo"), KernelFile::Written::inOnePiece)
+    , m_pressureFile(m_roots.proc + QStringLiteral("/pressure/memory"),
+                     KernelFile::Written::inOnePiece)
     , m_netDevFile(m_roots.proc + QStringLiteral("/net/dev")) {
     m_executor.setMaxThreadCount(1);
 }
