@@ -533,6 +533,37 @@ private slots:
         ::munmap(area, size_t(page * count));
     }
 
+    // A file written in one piece is taken in one read when it fits the buffer; one that does
+    // not, or that grows or shrinks between reads, is still read whole.
+    void onePieceFilesReadWhole_data() {
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::newRow("small") << QList<int>{100, 100};
+        QTest::newRow("empty") << QList<int>{0, 5};
+        QTest::newRow("about the first buffer") << QList<int>{4095, 4096, 4097};
+        QTest::newRow("growing past it") << QList<int>{100, 10000, 30000};
+        QTest::newRow("shrinking") << QList<int>{30000, 10, 0};
+    }
+    void onePieceFilesReadWhole() {
+        QFETCH(QList<int>, sizes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("piece"));
+        KernelFile file(path, KernelFile::Written::inOnePiece);
+        char fill = 'a';
+        for (int size : sizes) {
+            QFile writer(path);
+            QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            const QByteArray text(size, fill++);
+            QCOMPARE(writer.write(text), qint64(size));
+            writer.close();
+            const std::optional<QByteArrayView> read = file.read();
+            QVERIFY(read);
+            QCOMPARE(read->toByteArray(), text);
+        }
+        KernelFile status(QStringLiteral("/proc/self/status"), KernelFile::Written::inOnePiece);
+        const std::optional<QByteArrayView> text = status.read();
+        QVERIFY(text && text->startsWith("Name:") && text->endsWith('\n'));
+    }
+
     void processorLists_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<std::optional<QList<int>>>("list");
