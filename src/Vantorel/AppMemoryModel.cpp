@@ -42,6 +42,11 @@ void AppMemoryModel::configure(bool active) {
     }
     entries.assign(AppMemoryListing());
     setLoaded(false);
+    // Queued behind a sample still running, never beside it.
+    m_pool.start([source = m_source.get()] {
+        if (source)
+            source->rest();
+    });
 }
 
 void AppMemoryModel::sample(qint64 token) {

@@ -28,4 +28,7 @@ public:
     // The machine's physical memory in bytes, which the rows' meters are shares of; none when it
     // cannot be read. Called from the same task as `sample`.
     virtual std::optional<quint64> physicalMemory() = 0;
+    // Lets go of what the source keeps from one sample to the next (open files) once sampling
+    // stops. Called from the same task as `sample`.
+    virtual void rest() {}
 };

@@ -44,6 +44,14 @@ public:
         return script.isEmpty() ? QList<AppMemoryRow>() : script.value(index, script.constLast());
     }
     std::optional<quint64> physicalMemory() override { return physical; }
+
+    std::atomic<int> rests = 0;
+    std::atomic<bool> restedDuringSample = false;
+    void rest() override {
+        if (running > 0)
+            restedDuringSample = true;
+        ++rests;
+    }
 };
 
 QStringList names(const AppMemoryModel& model) {
@@ -142,6 +150,17 @@ private slots:
         QCOMPARE(m_source->samples.load(), 2);
         QCOMPARE(m_source->mostAtOnce.load(), 1);
         QCOMPARE(m_clock->pending(), 1);
+    }
+
+    // Switched off, the source lets go of what it keeps, after the sample still running.
+    void switchingOffLetsTheSourceRest() {
+        m_source->gated = true;
+        m_model->configure(true);
+        QVERIFY(m_source->entered.tryAcquire(1, 5000));
+        m_model->configure(false);
+        m_source->release.release();
+        QTRY_COMPARE(m_source->rests.load(), 1);
+        QVERIFY(!m_source->restedDuringSample);
     }
 
     void switchingOnTwiceSamplesOnce() {

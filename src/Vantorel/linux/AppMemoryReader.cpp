@@ -132,6 +132,11 @@ std::optional<quint64> AppMemoryReader::physicalMemory() {
     return meminfo ? KernelText::physicalMemory(*meminfo) : std::nullopt;
 }
 
+void AppMemoryReader::rest() {
+    m_known.clear();
+    m_openStatusFiles = 0;
+}
+
 QList<AppMemoryReader::FolderStamp> AppMemoryReader::folderStamps() const {
     QList<FolderStamp> stamps;
     for (const QString& folder : m_folders) {

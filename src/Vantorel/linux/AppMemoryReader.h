@@ -43,6 +43,7 @@ public:
 
     QList<AppMemoryRow> sample(int limit) override;
     std::optional<quint64> physicalMemory() override;
+    void rest() override;
 
 private:
     // A folder's modification time, or none while it does not exist.

@@ -273,6 +273,9 @@ private slots:
         QVERIFY(settled(child.processId()));
         for (int sample = 0; sample < 3; ++sample)
             QCOMPARE(names(), QStringList{QStringLiteral("vantorel-shell")});
+        // Resting forgets the open files; the next sample reads afresh.
+        reader.rest();
+        QCOMPARE(names(), QStringList{QStringLiteral("vantorel-shell")});
 
         child.write("go\n");
         const QString exe = QStringLiteral("/proc/%1/exe").arg(child.processId());
