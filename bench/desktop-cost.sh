@@ -171,9 +171,10 @@ printf 'open, Now Playing (compact, playing) + System + Network: %.3f CPU s/min 
     "$compact" "$compact_x" "$(awk -v a="$compact" -v b="$open_run" 'BEGIN { print a - b }')"
 printf 'open, Now Playing (turntable, spinning) + System + Network: %.3f CPU s/min (X server %.3f)\n' \
     "$turntable" "$turntable_x"
-frames=$((15 * 60))
-printf 'the spin: %.3f CPU s/min over the compact style at 15 frames/s, %.3f ms per frame (X server %.3f ms)\n' \
-    "$(awk -v a="$turntable" -v b="$compact" 'BEGIN { print a - b }')" \
+fps=12 # RecordTurn::framesPerSecond
+frames=$((fps * 60))
+printf 'the spin: %.3f CPU s/min over the compact style at %s frames/s, %.3f ms per frame (X server %.3f ms)\n' \
+    "$(awk -v a="$turntable" -v b="$compact" 'BEGIN { print a - b }')" "$fps" \
     "$(awk -v a="$turntable" -v b="$compact" -v f="$frames" 'BEGIN { print (a - b) * 1000 / f }')" \
     "$(awk -v a="$turntable_x" -v b="$compact_x" -v f="$frames" 'BEGIN { print (a - b) * 1000 / f }')"
 printf 'hidden, a player playing: %.4f CPU s/min (X server %.4f), %.1f wake-ups/min\n' \
