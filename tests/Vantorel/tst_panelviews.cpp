@@ -46,6 +46,9 @@ private slots:
     void memoryLegendStacks();
     void appMemoryListFollowsTheSetting();
     void pinButton();
+    void scrollBar_data();
+    void scrollBar();
+    void toolTip();
     void resizeStrips_data();
     void resizeStrips();
 
@@ -298,6 +301,95 @@ void PanelViewsTest::ipv6Line() {
     stats.ipv6.assign("");
     QVERIFY(!address->isVisible());
     QTRY_COMPARE(view->implicitHeight(), withoutAddress);
+}
+
+void PanelViewsTest::scrollBar_data() {
+    QTest::addColumn<bool>("vertical");
+    QTest::newRow("vertical") << true;
+    QTest::newRow("horizontal") << false;
+}
+
+// The bar shows while the content overflows, its handle follows the view and dragging it or
+// pressing beside it scrolls.
+void PanelViewsTest::scrollBar() {
+    QFETCH(bool, vertical);
+    const QByteArray axis = vertical ? "true" : "false";
+    // A view of 100 x 100 onto content four times as long along the bar.
+    const QByteArray size = vertical ? "contentWidth: 100; contentHeight: 400"
+                                     : "contentWidth: 400; contentHeight: 100";
+    auto view = create(m_engine, "Item { width: 100; height: 100\n"
+                                 "  Flickable { id: f; objectName: 'flick'; anchors.fill: parent\n"
+                                 "    " +
+                                     size +
+                                     "\n"
+                                     "    PanelScrollBar { parent: f; flickable: f; vertical: " +
+                                     axis + " } } }");
+    QVERIFY(view);
+    QQuickWindow window;
+    window.resize(100, 100);
+    view->setParentItem(window.contentItem());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QQuickItem* flick = item(view.get(), "flick");
+    QQuickItem* bar = item(view.get(), "scrollBar");
+    QQuickItem* handle = item(view.get(), "scrollHandle");
+    QVERIFY(flick && bar && handle);
+    const char* offset = vertical ? "contentY" : "contentX";
+    const auto along = [&](QQuickItem* target) { return vertical ? target->y() : target->x(); };
+    const auto span = [&] { return vertical ? handle->height() : handle->width(); };
+    const auto point = [&](double position) {
+        const QPointF local =
+            vertical ? QPointF(bar->width() / 2, position) : QPointF(position, bar->height() / 2);
+        return bar->mapToScene(local).toPoint();
+    };
+
+    QVERIFY(bar->isVisible());
+    // A quarter of the content is in view: the handle is a quarter of the bar, at its start.
+    QCOMPARE(span(), 25.0);
+    QCOMPARE(along(handle), 0.0);
+    flick->setProperty(offset, 300);
+    QCOMPARE(along(handle) + span(), 100.0);
+    flick->setProperty(offset, 0);
+
+    // Dragging the handle 30 of its 75 free pixels scrolls 30/75 of the content's 300.
+    QTest::mousePress(&window, Qt::LeftButton, {}, point(12));
+    QTest::mouseMove(&window, point(42));
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, point(42));
+    QCOMPARE(flick->property(offset).toDouble(), 120.0);
+    // Pressed beside the handle (now at 30 to 55), its middle goes there: its start to 7.5.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, point(20));
+    QCOMPARE(flick->property(offset).toDouble(), 30.0);
+
+    flick->setProperty(vertical ? "contentHeight" : "contentWidth", 100);
+    QVERIFY(!bar->isVisible());
+}
+
+// A header button's tip shows below it after the pointer rests on it, inside the window, and
+// goes as soon as the pointer leaves.
+void PanelViewsTest::toolTip() {
+    auto view = create(m_engine, "Item { width: 300; height: 200\n"
+                                 "  HeaderButton { objectName: 'button'; x: 268; y: 10; "
+                                 "symbol: 'gearshape'; tip: 'Settings and more' } }");
+    QVERIFY(view);
+    QQuickWindow window;
+    window.resize(300, 200);
+    view->setParentItem(window.contentItem());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QQuickItem* tip = item(view.get(), "toolTip");
+    QVERIFY(tip);
+    QVERIFY(!tip->isVisible());
+
+    QTest::mouseMove(&window, QPoint(282, 24));
+    QVERIFY(!tip->isVisible());
+    QTRY_VERIFY(tip->isVisible());
+    QCOMPARE(tip->parentItem(), window.contentItem());
+    QCOMPARE(tip->property("text").toString(), QString("Settings and more"));
+    QCOMPARE(tip->y(), 10.0 + 28 + 4);
+    QVERIFY(tip->x() >= 4 && tip->x() + tip->width() <= 300 - 4);
+
+    QTest::mouseMove(&window, QPoint(100, 150));
+    QVERIFY(!tip->isVisible());
 }
 
 // The address can be selected and copied whole.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Vantorel
 
 // A plain 28 × 28 symbol button of the panel's header, with its tooltip.
@@ -29,7 +28,10 @@ Item {
         hoverEnabled: true
         onClicked: button.clicked()
     }
-    ToolTip.visible: area.containsMouse
-    ToolTip.text: tip
-    ToolTip.delay: 700
+    PanelToolTip {
+        owner: button
+        text: button.tip
+        hovered: area.containsMouse
+        delay: 700
+    }
 }

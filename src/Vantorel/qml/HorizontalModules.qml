@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import Vantorel
 
 // The strip's modules side by side: collapsed ones in narrow columns, expanded ones sharing the
@@ -39,8 +38,12 @@ Item {
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.horizontal: ScrollBar {
-            policy: strip.columns.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+
+        PanelScrollBar {
+            parent: scroll
+            flickable: scroll
+            vertical: false
+            active: strip.columns.scrolls
         }
 
         Row {
@@ -66,6 +69,7 @@ Item {
                         height: strip.rowHeight
                     }
                     Flickable {
+                        id: columnScroll
                         objectName: "stripColumn"
                         width: entry.collapsed ? 170 : strip.columns.column
                         height: strip.rowHeight
@@ -74,7 +78,11 @@ Item {
                         flickableDirection: Flickable.VerticalFlick
                         boundsBehavior: Flickable.StopAtBounds
                         clip: true
-                        ScrollBar.vertical: ScrollBar {}
+
+                        PanelScrollBar {
+                            parent: columnScroll
+                            flickable: columnScroll
+                        }
 
                         ModuleSection {
                             id: section

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Vantorel
 
 // The IPv6 address on one line, selectable; shortened in the middle when it does not fit, whole
@@ -33,7 +32,10 @@ TextInput {
     HoverHandler {
         id: hover
     }
-    ToolTip.visible: hover.hovered
-    ToolTip.text: address.full
-    ToolTip.delay: 500
+    PanelToolTip {
+        owner: address
+        text: address.full
+        hovered: hover.hovered
+        delay: 500
+    }
 }

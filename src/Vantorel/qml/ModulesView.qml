@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Vantorel
 
 // The listed modules: a scrolling column in a vertical panel, side-by-side columns in the strip.
@@ -40,7 +39,11 @@ Item {
                 flickableDirection: Flickable.VerticalFlick
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
-                ScrollBar.vertical: ScrollBar {}
+
+                PanelScrollBar {
+                    parent: scroll
+                    flickable: scroll
+                }
 
                 Column {
                     id: column
