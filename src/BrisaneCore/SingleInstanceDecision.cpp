@@ -1,7 +1,5 @@
 #include "SingleInstanceDecision.h"
 
-#include <QCryptographicHash>
-
 namespace {
 QByteArray variable(QByteArrayView environment, QByteArrayView name) {
     for (const QByteArray& entry : environment.toByteArray().split('\0')) {
@@ -56,9 +54,4 @@ std::optional<quint64> SingleInstanceDecision::startTime(QByteArrayView procStat
 QByteArray SingleInstanceDecision::session(QByteArrayView environment) {
     return displayWithoutScreen(variable(environment, "DISPLAY")) + '\n' +
            variable(environment, "DBUS_SESSION_BUS_ADDRESS");
-}
-
-QString SingleInstanceDecision::lockName(const QByteArray& session) {
-    const QByteArray digest = QCryptographicHash::hash(session, QCryptographicHash::Sha256);
-    return QStringLiteral("instance-%1.lock").arg(QString::fromLatin1(digest.toHex().left(16)));
 }

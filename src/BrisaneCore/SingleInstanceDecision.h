@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
-#include <QString>
 #include <optional>
 
 // Which running copy of the program owns the panel.
@@ -21,6 +20,4 @@ std::optional<quint64> startTime(QByteArrayView procStat);
 // session, so each session has its own instance and a summon relayed on the bus reaches it. The
 // display is taken without its screen number, so ":1" and "unix:1.0" are one session.
 QByteArray session(QByteArrayView environment);
-// The name of the lock file that settles ownership within `session`.
-QString lockName(const QByteArray& session);
 } // namespace SingleInstanceDecision

@@ -90,13 +90,8 @@ private slots:
         QFETCH(QByteArray, first);
         QFETCH(QByteArray, second);
         QFETCH(bool, same);
-        const QByteArray a = SingleInstanceDecision::session(first);
-        const QByteArray b = SingleInstanceDecision::session(second);
-        QCOMPARE(a == b, same);
-        QCOMPARE(SingleInstanceDecision::lockName(a) == SingleInstanceDecision::lockName(b), same);
-        QVERIFY(QRegularExpression(QStringLiteral("\\Ainstance-[0-9a-f]{16}\\.lock\\z"))
-                    .match(SingleInstanceDecision::lockName(a))
-                    .hasMatch());
+        QCOMPARE(SingleInstanceDecision::session(first) == SingleInstanceDecision::session(second),
+                 same);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "PrivateFiles.h"
 #include "SingleInstanceDecision.h"
 
+#include <QCryptographicHash>
 #include <QDBusMessage>
 #include <QDir>
 #include <QEventLoop>
@@ -109,8 +110,12 @@ void failed(const QString& detail) {
 } // namespace
 
 QString SingleInstanceOwner::lockPath() {
-    return PrivateFiles::dataHome() + u'/' + bundleIdentifier + u'/' +
-           SingleInstanceDecision::lockName(ownSession());
+    return PrivateFiles::dataHome() + u'/' + bundleIdentifier + u'/' + lockName(ownSession());
+}
+
+QString SingleInstanceOwner::lockName(const QByteArray& session) {
+    const QByteArray digest = QCryptographicHash::hash(session, QCryptographicHash::Sha256);
+    return QStringLiteral("instance-%1.lock").arg(QString::fromLatin1(digest.toHex().left(16)));
 }
 
 std::unique_ptr<SingleInstanceOwner> SingleInstanceOwner::acquire(const ModeTest& selectsMode) {

@@ -26,6 +26,8 @@ public:
     static std::unique_ptr<SingleInstanceOwner> acquire(const ModeTest& selectsMode);
     // <data home>/studio.hushwell.vantorel/instance-<session digest>.lock
     static QString lockPath();
+    // The name of the lock file that settles ownership within a session (SingleInstanceDecision).
+    static QString lockName(const QByteArray& session);
     // Asks the instance `pid` (0: whichever holds the lock) to show its panel, on the session bus.
     static void relay(qint32 pid, QDBusConnection bus = QDBusConnection::sessionBus());
 

@@ -389,7 +389,7 @@ private:
     QString lockFile(const QProcessEnvironment& environment) const {
         const QByteArray text = environment.toStringList().join(QChar(0)).toLocal8Bit();
         return m_data + QStringLiteral("/studio.hushwell.vantorel/") +
-               SingleInstanceDecision::lockName(SingleInstanceDecision::session(text));
+               SingleInstanceOwner::lockName(SingleInstanceDecision::session(text));
     }
     QString lockFile() const { return lockFile(environment()); }
 
