@@ -75,10 +75,10 @@ bool EscapeKey::setArmed(bool armed) {
     if (armed == m_armed)
         return true;
     if (armed) {
-        if (m_keys.grab(keyNumber, 0) != KeyGrabber::Grab::grabbed)
+        if (!m_keys.watch(keyNumber))
             return false;
     } else {
-        m_keys.ungrab(keyNumber, 0);
+        m_keys.unwatch(keyNumber);
     }
     m_armed = armed;
     return true;

@@ -43,7 +43,8 @@ private:
     std::function<void()> m_action;
 };
 
-// Escape, taken from every program while armed: the panel arms it while the pointer is over it.
+// Escape, observed while armed without taking it from the program that has the focus: the panel
+// arms it while the pointer is over it.
 class EscapeKey : public QObject {
     Q_OBJECT
 public:
@@ -53,7 +54,7 @@ public:
     ~EscapeKey() override;
 
     bool armed() const { return m_armed; }
-    // Grabs or releases Escape; false when it could not be grabbed.
+    // Starts or stops watching Escape; false when key presses cannot be observed.
     bool setArmed(bool armed);
 
 private:

@@ -54,8 +54,9 @@ signals:
     void released(QPoint position);
 };
 
-// System-wide key combinations, taken from every other program while held. Keys are the
-// platform-neutral key numbers of BarShortcut (Escape = 53) and its modifier mask.
+// System-wide key combinations, taken from every other program while held, and keys observed
+// without taking them. Keys are the platform-neutral key numbers of BarShortcut (Escape = 53)
+// and its modifier mask.
 class KeyGrabber : public QObject {
     Q_OBJECT
 public:
@@ -76,6 +77,11 @@ public:
     virtual Grab grab(quint32 keyNumber, quint32 modifiers) = 0;
     // Releases a combination grabbed before; others are left alone.
     virtual void ungrab(quint32 keyNumber, quint32 modifiers) = 0;
+    // While watched, presses of the key with no modifiers (lock modifiers aside) are reported
+    // through `pressed` and still reach the window that has the focus. False when key presses
+    // cannot be observed.
+    virtual bool watch(quint32 keyNumber) = 0;
+    virtual void unwatch(quint32 keyNumber) = 0;
     // What the key of `keyNumber` types in the current keyboard layout with no modifiers; none
     // when it types nothing printable or the layout is unknown.
     virtual std::optional<QString> keyName(quint32 keyNumber) const {
@@ -84,8 +90,8 @@ public:
     }
 
 signals:
-    // A grabbed combination was pressed (its lock modifiers dropped). Key repeat while it is held
-    // down does not press it again.
+    // A grabbed combination or a watched key was pressed (its lock modifiers dropped). Key repeat
+    // while it is held down does not press it again.
     void pressed(quint32 keyNumber, quint32 modifiers);
 };
 

@@ -1,5 +1,6 @@
 #include "StatusItemController.h"
 
+#include "Appearance.h"
 #include "DisplaySupport.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,14 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+namespace {
+// The one colour the image files are drawn in.
+constexpr QByteArrayView templateColour = "#dcdcdc";
+} // namespace
 
 StatusItemController::StatusItemController(std::function<void()> toggle, std::function<void()> pin,
                                            std::function<void()> settings, QObject* parent)
@@ -14,10 +23,35 @@ StatusItemController::StatusItemController(std::function<void()> toggle, std::fu
     , m_toggle(std::move(toggle))
     , m_pin(std::move(pin))
     , m_settings(std::move(settings)) {
+    loadImages();
+    connect(&Appearance::instance(), &Appearance::changed, this, [this] {
+        loadImages();
+        refresh();
+    });
+}
+
+// The images are templates: drawn in the text colour of the desktop's appearance, so they read on
+// its trays, a light one as a dark one; an embedded icon shows the tray's own background.
+void StatusItemController::loadImages() {
+    m_images.clear();
+    const QByteArray tint = Appearance::instance().text().name().toLatin1();
     for (const QString& name : {closedImage, openImage}) {
-        const QString path = QStringLiteral(":/Vantorel/%1.svg").arg(name);
-        if (QFile::exists(path))
-            m_images.insert(name, QIcon(path));
+        QFile file(QStringLiteral(":/Vantorel/%1.svg").arg(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QSvgRenderer renderer(file.readAll().replace(templateColour, tint));
+        if (!renderer.isValid())
+            continue;
+        QIcon icon;
+        for (const int size : {16, 18, 22, 24, 32, 36, 48, 64}) {
+            QPixmap pixmap(size, size);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            renderer.render(&painter);
+            painter.end();
+            icon.addPixmap(pixmap);
+        }
+        m_images.insert(name, icon);
     }
 }
 

@@ -34,6 +34,7 @@ public:
     void clicked(QSystemTrayIcon::ActivationReason reason, Qt::KeyboardModifiers modifiers);
 
 private:
+    void loadImages();
     void refresh();
 
     std::unique_ptr<QSystemTrayIcon> m_item;

@@ -55,6 +55,44 @@ private slots:
         QFETCH(OptionalTicks, expected);
         QCOMPARE(SingleInstanceDecision::startTime(stat), expected);
     }
+
+    void session_data() {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<bool>("same");
+        // The text of /proc/PID/environ: entries each ended by a NUL.
+        const auto environ = [](const QList<QByteArray>& entries) {
+            QByteArray text;
+            for (const QByteArray& entry : entries)
+                text += entry + '\0';
+            return text;
+        };
+        const QByteArray bus = "DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/1000/bus";
+        const QByteArray otherBus = "DBUS_SESSION_BUS_ADDRESS=unix:abstract=/tmp/dbus-x,guid=1";
+        QTest::newRow("same display and bus, other variables differ")
+            << environ({"HOME=/a", "DISPLAY=:0", bus}) << environ({bus, "LANG=C", "DISPLAY=:0"})
+            << true;
+        QTest::newRow("another display")
+            << environ({"DISPLAY=:0", bus}) << environ({"DISPLAY=:1", bus}) << false;
+        QTest::newRow("another bus")
+            << environ({"DISPLAY=:0", bus}) << environ({"DISPLAY=:0", otherBus}) << false;
+        QTest::newRow("screen number and local host ignored")
+            << environ({"DISPLAY=:1", bus}) << environ({"DISPLAY=unix:1.0", bus}) << true;
+        QTest::newRow("a remote display is not the local one")
+            << environ({"DISPLAY=:10", bus}) << environ({"DISPLAY=localhost:10.0", bus}) << false;
+        QTest::newRow("a name that only ends like DISPLAY")
+            << environ({"XDISPLAY=:1", "DISPLAY=:0"}) << environ({"DISPLAY=:0"}) << true;
+        QTest::newRow("no display, no bus") << QByteArray() << environ({"PATH=/bin"}) << true;
+        QTest::newRow("display set against none")
+            << environ({"DISPLAY=:0"}) << QByteArray() << false;
+    }
+    void session() {
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QFETCH(bool, same);
+        QCOMPARE(SingleInstanceDecision::session(first) == SingleInstanceDecision::session(second),
+                 same);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSingleInstanceDecision)

@@ -49,6 +49,7 @@ public:
     // Combinations some other program holds.
     std::set<Combination> heldElsewhere;
     std::set<Combination> grabbed;
+    std::set<quint32> watched;
     QList<QString> calls;
 
     bool available() const override { return connected; }
@@ -65,12 +66,24 @@ public:
         calls.append(QStringLiteral("ungrab %1/%2").arg(keyNumber).arg(modifiers));
         grabbed.erase({keyNumber, modifiers});
     }
+    bool watch(quint32 keyNumber) override {
+        calls.append(QStringLiteral("watch %1").arg(keyNumber));
+        if (!connected)
+            return false;
+        watched.insert(keyNumber);
+        return true;
+    }
+    void unwatch(quint32 keyNumber) override {
+        calls.append(QStringLiteral("unwatch %1").arg(keyNumber));
+        watched.erase(keyNumber);
+    }
     bool holds(quint32 keyNumber, quint32 modifiers) const {
         return grabbed.count({keyNumber, modifiers}) > 0;
     }
-    // A key press reaches this program only through a grab.
+    bool watches(quint32 keyNumber) const { return watched.count(keyNumber) > 0; }
+    // A key press reaches this program only through a grab or while the key is watched.
     void press(quint32 keyNumber, quint32 modifiers) {
-        if (holds(keyNumber, modifiers))
+        if (holds(keyNumber, modifiers) || (modifiers == 0 && watches(keyNumber)))
             emit pressed(keyNumber, modifiers);
     }
 };

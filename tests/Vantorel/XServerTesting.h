@@ -371,19 +371,31 @@ public:
         return children(m_root).indexOf(topLevel(window));
     }
 
-    // An ordinary application window, mapped.
-    xcb_window_t createWindow(const QByteArray& title) {
+    // An ordinary application window, mapped; with `typing`, it notes the keys pressed in it.
+    xcb_window_t createWindow(const QByteArray& title, bool typing = false) {
         const xcb_window_t window = xcb_generate_id(m_connection);
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-        const uint32_t values[] = {screen->white_pixel};
+        const uint32_t values[] = {screen->white_pixel,
+                                   typing ? uint32_t(XCB_EVENT_MASK_KEY_PRESS) : 0u};
         xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 100, 100, 400, 300, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL,
-                          values);
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
                             XCB_ATOM_STRING, 8, uint32_t(title.size()), title.constData());
         xcb_map_window(m_connection, window);
         xcb_flush(m_connection);
         return window;
+    }
+
+    // The keycodes of the key presses that reached windows created with `typing`, so far.
+    QList<xcb_keycode_t> typedKeys() {
+        Reply<xcb_get_input_focus_reply_t>(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        while (const Reply<xcb_generic_event_t> event{xcb_poll_for_event(m_connection)}) {
+            if ((event->response_type & ~0x80) == XCB_KEY_PRESS)
+                m_typed.append(reinterpret_cast<xcb_key_press_event_t*>(event.get())->detail);
+        }
+        return m_typed;
     }
 
     // A stand-in screen locker: a full-screen override-redirect window that holds the keyboard and
@@ -434,8 +446,18 @@ public:
     }
 
     // Splits the screen into displays as `xrandr --setmonitor` does: the first takes the
-    // server's output, the others have none.
+    // server's output, the others have none. A display of that name already there is replaced
+    // at once, as one change.
     bool setMonitor(const char* name, const QRect& frame, bool first) {
+        xcb_grab_server(m_connection);
+        const bool set = replaceMonitor(name, frame, first);
+        xcb_ungrab_server(m_connection);
+        xcb_flush(m_connection);
+        return set;
+    }
+
+private:
+    bool replaceMonitor(const char* name, const QRect& frame, bool first) {
         Reply<xcb_randr_query_version_reply_t> version(xcb_randr_query_version_reply(
             m_connection, xcb_randr_query_version(m_connection, 1, 5), nullptr));
         if (!version)
@@ -456,6 +478,10 @@ public:
             xcb_randr_output_t outputs[1];
         } monitor{};
         monitor.info.name = atom(name);
+        // An error here only says there was none.
+        Reply<xcb_generic_error_t>(
+            xcb_request_check(m_connection, xcb_randr_delete_monitor_checked(m_connection, m_root,
+                                                                             monitor.info.name)));
         monitor.info.primary = first;
         monitor.info.nOutput = first ? 1 : 0;
         monitor.info.x = int16_t(frame.x());
@@ -478,7 +504,6 @@ public:
         return !error;
     }
 
-private:
     QByteArray text(xcb_window_t window, xcb_atom_t property) {
         Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
             m_connection, xcb_get_property(m_connection, 0, window, property, XCB_ATOM_ANY, 0, 256),
@@ -491,6 +516,7 @@ private:
 
     xcb_connection_t* m_connection;
     xcb_window_t m_root;
+    QList<xcb_keycode_t> m_typed;
 };
 
 // What the tests of the whole program share: the private server and a client on it, a home

@@ -237,11 +237,13 @@ private slots:
     void escapeIsArmedOnlyOverThePanel() {
         Desk desk;
         desk.open(QPoint(100, 500));
-        QVERIFY(desk.fakes.keys->holds(53, 0));
-        desk.move(QPoint(1000, 500));
+        QVERIFY(desk.fakes.keys->watches(53));
+        // Observed, never taken from the program that has the focus.
         QVERIFY(!desk.fakes.keys->holds(53, 0));
+        desk.move(QPoint(1000, 500));
+        QVERIFY(!desk.fakes.keys->watches(53));
         desk.move(QPoint(120, 500));
-        QVERIFY(desk.fakes.keys->holds(53, 0));
+        QVERIFY(desk.fakes.keys->watches(53));
 
         desk.model.setRecording(true);
         desk.fakes.keys->press(53, 0);
@@ -249,7 +251,7 @@ private slots:
         desk.model.setRecording(false);
         desk.fakes.keys->press(53, 0);
         QVERIFY(!desk.controller->visible());
-        QVERIFY(!desk.fakes.keys->holds(53, 0));
+        QVERIFY(!desk.fakes.keys->watches(53));
     }
 
     void shortcutWhileClosingReopensFromTheSeed_data() {
@@ -300,7 +302,7 @@ private slots:
         desk.controller->settingsOpened();
         QCOMPARE(desk.fakes.windows->levels[desk.controller->window()],
                  PanelWindowPolicy::Level::normal);
-        QVERIFY(!desk.fakes.keys->holds(53, 0));
+        QVERIFY(!desk.fakes.keys->watches(53));
         desk.move(QPoint(1000, 500));
         desk.advance(2000);
         QVERIFY(desk.controller->visible());

@@ -51,6 +51,8 @@ private slots:
     void toolTip();
     void resizeStrips_data();
     void resizeStrips();
+    void resizeDragEnds_data();
+    void resizeDragEnds();
 
 private:
     std::unique_ptr<QQuickItem> panel(const QSizeF& size);
@@ -562,6 +564,42 @@ void PanelViewsTest::resizeStrips() {
     QCOMPARE(QRectF(corner->position(), corner->size()), QRectF(288, 488, 12, 12));
     QCOMPARE(bottom->property("resettable").toBool(), true);
     QCOMPARE(right->property("resettable").toBool(), false);
+}
+
+void PanelViewsTest::resizeDragEnds_data() {
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("released") << false;
+    QTest::newRow("grab taken away") << true;
+}
+
+// A drag reports every move and then exactly one end with the last translation, also when the
+// grab is taken away before the button comes up.
+void PanelViewsTest::resizeDragEnds() {
+    QFETCH(bool, cancelled);
+    auto strip = create(m_engine, "ResizeStrip { width: 40; height: 40 }");
+    QVERIFY(strip);
+    QQuickWindow window;
+    window.resize(200, 200);
+    strip->setParentItem(window.contentItem());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy resized(strip.get(), SIGNAL(resized(double, double, bool)));
+
+    QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(&window, QPoint(30, 20));
+    QTest::mouseMove(&window, QPoint(45, 27));
+    QVERIFY(strip->property("dragging").toBool());
+    if (cancelled)
+        strip->childItems().constFirst()->ungrabMouse();
+    else
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(45, 27));
+
+    QList<QVariantList> reports;
+    for (const QList<QVariant>& report : std::as_const(resized))
+        reports.append(report);
+    QCOMPARE(reports,
+             (QList<QVariantList>{{10.0, 0.0, false}, {25.0, 7.0, false}, {25.0, 7.0, true}}));
+    QVERIFY(!strip->property("dragging").toBool());
 }
 
 QTEST_MAIN(PanelViewsTest)

@@ -22,7 +22,9 @@ QString moveAside(const QString& path) {
     }
 }
 
-QJsonObject load(const QString& path) {
+// A damaged file of the own domain is moved aside, so the next save starts afresh; another
+// domain's file (the former product's, read when migrating) is only read, never touched.
+QJsonObject load(const QString& path, bool ownDomain) {
     QFile file(path);
     if (!file.exists())
         return {};
@@ -39,6 +41,11 @@ QJsonObject load(const QString& path) {
     const QString problem = error.error != QJsonParseError::NoError
                                 ? error.errorString()
                                 : QStringLiteral("not an object");
+    if (!ownDomain) {
+        qCWarning(logSettings, "%s is damaged (%s); reading it as empty.", qUtf8Printable(path),
+                  qUtf8Printable(problem));
+        return {};
+    }
     const QString aside = moveAside(path);
     if (aside.isEmpty())
         qCWarning(logSettings, "%s is damaged (%s) and could not be moved aside; using defaults.",
@@ -59,7 +66,7 @@ DefaultsFile::DefaultsFile(const QString& domain, const QString& folder, QObject
     : UserDefaults(parent)
     , m_domain(domain)
     , m_folder(folder)
-    , m_values(load(filePath(domain))) {}
+    , m_values(load(filePath(domain), true)) {}
 
 QString DefaultsFile::filePath(const QString& domain) const {
     return m_folder + u'/' + domain + QStringLiteral(".json");
@@ -80,7 +87,7 @@ bool DefaultsFile::remove(const QString& key) {
 }
 
 QJsonObject DefaultsFile::persistentDomain(const QString& domain) const {
-    return domain == m_domain ? m_values : load(filePath(domain));
+    return domain == m_domain ? m_values : load(filePath(domain), false);
 }
 
 bool DefaultsFile::setPersistentDomain(const QJsonObject& values, const QString& domain) {

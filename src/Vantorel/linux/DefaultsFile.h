@@ -8,7 +8,8 @@
 
 // The user-defaults store: one JSON object per domain in <folder>/<domain>.json. The own domain is
 // read once on construction; every assignment rewrites its file at once (there is no save step).
-// A file that is not a JSON object is moved aside to <domain>.json.corrupt and reads as empty.
+// A file of the own domain that is not a JSON object is moved aside to <domain>.json.corrupt and
+// reads as empty; other domains' files are only ever read.
 class DefaultsFile : public UserDefaults {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "PrivateFiles.h"
 #include "SingleInstanceDecision.h"
 
+#include <QCryptographicHash>
 #include <QDBusMessage>
 #include <QDir>
 #include <QEventLoop>
@@ -36,6 +37,18 @@ std::optional<quint64> startTime(qint32 pid) {
     return SingleInstanceDecision::startTime(stat.readAll());
 }
 
+// The graphical session of a process; none when its environment cannot be read.
+std::optional<QByteArray> sessionOf(const QByteArray& base) {
+    QFile file(QString::fromLatin1(base + "/environ"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return SingleInstanceDecision::session(file.readAll());
+}
+
+QByteArray ownSession() {
+    return sessionOf("/proc/self").value_or(QByteArray());
+}
+
 // Whether the process runs the application rather than a one-shot command-line mode such as
 // --print-stats, which owns no panel and hears no summons.
 bool runsApplication(const QByteArray& base, const SingleInstanceOwner::ModeTest& selectsMode) {
@@ -53,9 +66,11 @@ bool runsApplication(const QByteArray& base, const SingleInstanceOwner::ModeTest
     return !selectsMode(arguments);
 }
 
-// This process followed by every live process of the same user running the application from
-// the same executable file, earliest start first; equal start times keep this order.
+// This process followed by every live process of the same user and graphical session running
+// the application from the same executable file, earliest start first; equal start times keep
+// this order.
 QList<qint32> peers(qint32 own, const SingleInstanceOwner::ModeTest& selectsMode) {
+    const QByteArray session = ownSession();
     QList<Candidate> candidates{{own, startTime(own).value_or(0)}};
     struct stat self;
     if (::stat("/proc/self/exe", &self) != 0)
@@ -73,7 +88,8 @@ QList<qint32> peers(qint32 own, const SingleInstanceOwner::ModeTest& selectsMode
         // A process that has ended (or a zombie) has no readable exe link and drops out here.
         if (::stat(base.constData(), &process) != 0 || process.st_uid != user ||
             ::stat((base + "/exe").constData(), &exe) != 0 || exe.st_dev != self.st_dev ||
-            exe.st_ino != self.st_ino || !runsApplication(base, selectsMode))
+            exe.st_ino != self.st_ino || sessionOf(base) != session ||
+            !runsApplication(base, selectsMode))
             continue;
         if (const auto started = startTime(pid))
             candidates.append({pid, *started});
@@ -94,7 +110,12 @@ void failed(const QString& detail) {
 } // namespace
 
 QString SingleInstanceOwner::lockPath() {
-    return PrivateFiles::dataHome() + u'/' + bundleIdentifier + QStringLiteral("/instance.lock");
+    return PrivateFiles::dataHome() + u'/' + bundleIdentifier + u'/' + lockName(ownSession());
+}
+
+QString SingleInstanceOwner::lockName(const QByteArray& session) {
+    const QByteArray digest = QCryptographicHash::hash(session, QCryptographicHash::Sha256);
+    return QStringLiteral("instance-%1.lock").arg(QString::fromLatin1(digest.toHex().left(16)));
 }
 
 std::unique_ptr<SingleInstanceOwner> SingleInstanceOwner::acquire(const ModeTest& selectsMode) {

@@ -11,8 +11,9 @@
 #include <functional>
 #include <memory>
 
-// Ownership of the panel by one process per user. The exclusive lock on the lock file is the
-// ownership; the kernel drops it when the process ends, however it ends.
+// Ownership of the panel by one process per user and graphical session (X display and session
+// bus). The exclusive lock on the session's lock file is the ownership; the kernel drops it when
+// the process ends, however it ends.
 class SingleInstanceOwner {
 public:
     // Whether a process's arguments (without the program path) select a one-shot mode rather
@@ -23,8 +24,10 @@ public:
     // or the lock file cannot be made; then this process must exit. Processes whose arguments
     // select a mode are not instances.
     static std::unique_ptr<SingleInstanceOwner> acquire(const ModeTest& selectsMode);
-    // <data home>/studio.hushwell.vantorel/instance.lock
+    // <data home>/studio.hushwell.vantorel/instance-<session digest>.lock
     static QString lockPath();
+    // The name of the lock file that settles ownership within a session (SingleInstanceDecision).
+    static QString lockName(const QByteArray& session);
     // Asks the instance `pid` (0: whichever holds the lock) to show its panel, on the session bus.
     static void relay(qint32 pid, QDBusConnection bus = QDBusConnection::sessionBus());
 

@@ -3,6 +3,7 @@
 #include "BarShortcut.h"
 #include "KeyCodes.h"
 #include "Logging.h"
+#include "X11KeyWatch.h"
 #include "X11Support.h"
 
 #include <QCoreApplication>
@@ -94,6 +95,32 @@ void X11KeyGrabber::ungrab(quint32 keyNumber, quint32 modifiers) {
         return;
     ungrabVariants(*grabbed);
     xcb_flush(m_connection);
+}
+
+bool X11KeyGrabber::watch(quint32 keyNumber) {
+    const std::optional<Combination> key = combination(keyNumber, 0);
+    if (!m_connection || !key)
+        return false;
+    if (!m_watch) {
+        m_watch = std::make_unique<X11KeyWatch>();
+        connect(m_watch.get(), &X11KeyWatch::pressed, this, [this](xcb_keycode_t keycode) {
+            for (const Combination& watched : std::as_const(m_watched)) {
+                if (watched.keycode == keycode)
+                    emit pressed(watched.keyNumber, 0);
+            }
+        });
+    }
+    if (!m_watch->watch(key->keycode))
+        return false;
+    if (!m_watched.contains(*key))
+        m_watched.append(*key);
+    return true;
+}
+
+void X11KeyGrabber::unwatch(quint32 keyNumber) {
+    const std::optional<Combination> key = combination(keyNumber, 0);
+    if (key && m_watched.removeOne(*key))
+        m_watch->unwatch(key->keycode);
 }
 
 QList<quint16> X11KeyGrabber::lockVariants() const {

@@ -10,13 +10,16 @@
 
 #include <xcb/xcb.h>
 
+#include <memory>
 #include <optional>
 
 typedef struct _XCBKeySymbols xcb_key_symbols_t;
+class X11KeyWatch;
 
 // Key combinations grabbed on the root window of the application's X connection. Each grab is
 // taken once for every combination of the lock modifiers (Caps Lock, Num Lock), so the shortcut
 // works whatever locks are on. Presses arrive through the application's own event stream.
+// Watched keys are observed without a grab instead (X11KeyWatch), so the focused window gets them.
 class X11KeyGrabber : public KeyGrabber, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -26,6 +29,8 @@ public:
     bool available() const override;
     Grab grab(quint32 keyNumber, quint32 modifiers) override;
     void ungrab(quint32 keyNumber, quint32 modifiers) override;
+    bool watch(quint32 keyNumber) override;
+    void unwatch(quint32 keyNumber) override;
 
     // The layout's own text for the key, read from the server's keymap with xkbcommon.
     std::optional<QString> keyName(quint32 keyNumber) const override;
@@ -55,6 +60,8 @@ private:
     xcb_key_symbols_t* m_symbols = nullptr;
     quint16 m_numLock = 0;
     QList<Combination> m_grabs;
+    std::unique_ptr<X11KeyWatch> m_watch;
+    QList<Combination> m_watched;
     // The key repeat sends a release and a press at the same moment for a key held down; that
     // press is no new one. The last release of each grabbed key, by keycode.
     QHash<xcb_keycode_t, xcb_timestamp_t> m_released;

@@ -20,10 +20,18 @@ Item {
         cursorShape: strip.cursor
 
         property point start
+        property point moved
 
         function translation(mouse) {
             const point = mapToGlobal(mouse.x, mouse.y)
             return Qt.point(point.x - start.x, point.y - start.y)
+        }
+
+        function finish() {
+            if (!strip.dragging)
+                return
+            strip.resized(moved.x, moved.y, true)
+            strip.dragging = false
         }
 
         onPressed: mouse => {
@@ -33,19 +41,22 @@ Item {
         onPositionChanged: mouse => {
             if (!pressed)
                 return
-            const moved = translation(mouse)
-            if (!strip.dragging && Math.hypot(moved.x, moved.y) < 1)
+            const now = translation(mouse)
+            if (!strip.dragging && Math.hypot(now.x, now.y) < 1)
                 return
+            moved = now
             strip.dragging = true
             strip.resized(moved.x, moved.y, false)
         }
         onReleased: mouse => {
-            if (!strip.dragging)
-                return
-            const moved = translation(mouse)
-            strip.resized(moved.x, moved.y, true)
-            strip.dragging = false
+            if (strip.dragging)
+                moved = translation(mouse)
+            area.finish()
         }
+        // The grab was taken away (a popup, a window manager's grab): the drag ends where the
+        // pointer was last seen, as if released there, so the panel is not left held open.
+        onCanceled: area.finish()
+
         onDoubleClicked: {
             if (strip.resettable)
                 strip.reset()

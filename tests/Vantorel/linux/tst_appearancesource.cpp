@@ -1,3 +1,4 @@
+#include "FakePortal.h"
 #include "PortalAppearance.h"
 
 #include <QDBusConnection>
@@ -5,34 +6,6 @@
 #include <QDBusMessage>
 #include <QSignalSpy>
 #include <QTest>
-
-// The desktop portal's Settings interface as Debian's portal serves it: Read wraps the value in a
-// second variant, and unknown settings are an error.
-class FakePortal : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
-
-public:
-    QMap<QString, QVariant> values;
-
-    void change(const QString& nameSpace, const QString& key, const QVariant& value) {
-        values.insert(nameSpace + " " + key, value);
-        QDBusMessage signal = QDBusMessage::createSignal(
-            "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings", "SettingChanged");
-        signal << nameSpace << key << QVariant::fromValue(QDBusVariant(value));
-        QDBusConnection::sessionBus().send(signal);
-    }
-
-public slots:
-    QDBusVariant Read(const QString& nameSpace, const QString& key) {
-        const auto found = values.constFind(nameSpace + " " + key);
-        if (found == values.constEnd()) {
-            sendErrorReply("org.freedesktop.portal.Error.NotFound", "Requested setting not found");
-            return {};
-        }
-        return QDBusVariant(QVariant::fromValue(QDBusVariant(*found)));
-    }
-};
 
 class AppearanceSourceTest : public QObject {
     Q_OBJECT
@@ -56,16 +29,11 @@ void AppearanceSourceTest::initTestCase() {
 }
 
 void AppearanceSourceTest::publish() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    QVERIFY(bus.registerObject("/org/freedesktop/portal/desktop", &m_portal,
-                               QDBusConnection::ExportAllSlots));
-    QVERIFY(bus.registerService("org.freedesktop.portal.Desktop"));
+    QVERIFY(m_portal.publish());
 }
 
 void AppearanceSourceTest::cleanup() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.unregisterService("org.freedesktop.portal.Desktop");
-    bus.unregisterObject("/org/freedesktop/portal/desktop");
+    m_portal.withdraw();
     m_portal.values.clear();
 }
 
@@ -130,4 +98,5 @@ void AppearanceSourceTest::followsSettingChanged() {
 }
 
 QTEST_MAIN(AppearanceSourceTest)
+#include "moc_FakePortal.cpp"
 #include "tst_appearancesource.moc"

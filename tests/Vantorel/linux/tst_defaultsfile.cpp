@@ -248,10 +248,11 @@ private slots:
         QCOMPARE(defaults.persistentDomain(old), (QJsonObject{{"panelWidth", 250}}));
         QVERIFY(defaults.persistentDomain(domain).isEmpty());
         QCOMPARE(modeOf(defaults.filePath(old)), mode_t(0600));
-        // A damaged other domain is moved aside too and reads as empty.
+        // A damaged other domain reads as empty and stays as it is.
         write(defaults.filePath(old), "{");
         QVERIFY(defaults.persistentDomain(old).isEmpty());
-        QCOMPARE(contents(defaults.filePath(old) + QStringLiteral(".corrupt")), QByteArray("{"));
+        QCOMPARE(contents(defaults.filePath(old)), QByteArray("{"));
+        QVERIFY(!QFile::exists(defaults.filePath(old) + QStringLiteral(".corrupt")));
     }
 
     void folders_data() {

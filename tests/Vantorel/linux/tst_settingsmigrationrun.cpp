@@ -57,6 +57,9 @@ private slots:
             << QByteArray("{not json") << QByteArray(R"({"vantorelMigrationDone": 1})")
             << QByteArray() << QByteArray() << QJsonObject{{"vantorelMigrationDone", 1}}
             << QByteArray();
+        QTest::newRow("damaged old domain read as empty and left in place")
+            << QByteArray("{not json") << QByteArray() << QByteArray() << QByteArray() << marked({})
+            << QByteArray();
         QTest::newRow("marker as a string does not count")
             << old << QByteArray(R"({"vantorelMigrationDone": "true", "panelWidth": 260})") << cache
             << QByteArray() << marked({{"panelWidth", 260}}) << cache;

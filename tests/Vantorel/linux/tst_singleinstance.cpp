@@ -1,5 +1,6 @@
 #include "FileTesting.h"
 #include "SingleInstance.h"
+#include "SingleInstanceDecision.h"
 
 #include <QDBusConnection>
 #include <QProcess>
@@ -117,6 +118,56 @@ private slots:
         QVERIFY(QFile(m_config + u'/' + settingsName).open(QIODevice::ReadOnly));
     }
 
+    // Two graphical sessions of the same user, each with its display and bus: each gets an
+    // instance, and a second launch in either summons its own.
+    void eachSessionHasItsOwnInstance() {
+        QProcess otherDaemon;
+        otherDaemon.start(QStringLiteral("dbus-daemon"),
+                          {"--session", "--nofork", "--print-address=1"});
+        QVERIFY(otherDaemon.waitForReadyRead(10000));
+        const QString otherAddress = QString::fromUtf8(otherDaemon.readLine()).trimmed();
+        QDBusConnection otherBus =
+            QDBusConnection::connectToBus(otherAddress, QStringLiteral("other"));
+        QVERIFY(otherBus.isConnected());
+        QProcessEnvironment here = environment();
+        here.insert(QStringLiteral("DISPLAY"), QStringLiteral(":91"));
+        QProcessEnvironment there = environment();
+        there.insert(QStringLiteral("DISPLAY"), QStringLiteral(":92"));
+        there.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), otherAddress);
+        {
+            SummonReceiver otherSummons(otherBus);
+            Instance first(m_program, here);
+            Instance second(m_program, there);
+            first.start();
+            QTRY_VERIFY_WITH_TIMEOUT(first.log().contains(ready), 10000);
+            second.start();
+            QVERIFY(second.process().waitForStarted(10000));
+            QTRY_VERIFY_WITH_TIMEOUT(second.log().contains(ready) || !second.running(), 10000);
+            QVERIFY2(second.running(), qPrintable(second.log()));
+            QVERIFY(QFile::exists(lockFile(here)) && QFile::exists(lockFile(there)));
+            QVERIFY(lockFile(here) != lockFile(there));
+
+            for (auto [where, owner, bus] : {std::tuple(here, &first, &*m_summons),
+                                             std::tuple(there, &second, &otherSummons)}) {
+                QSignalSpy relayed(bus, &SummonReceiver::summoned);
+                Instance again(m_program, where);
+                again.start();
+                QVERIFY(again.finishedWithZero());
+                QTRY_COMPARE_WITH_TIMEOUT(relayed.size(), 3, 5000);
+                for (const QList<QVariant>& arguments : std::as_const(relayed))
+                    QCOMPARE(arguments.first().toInt(), owner->pid());
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    owner->log().contains(
+                        QStringLiteral("summoned by relay for pid %1").arg(owner->pid())),
+                    5000);
+            }
+            QVERIFY(first.running() && second.running());
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("other"));
+        otherDaemon.kill();
+        otherDaemon.waitForFinished();
+    }
+
     // A copy running a command-line mode owns no panel and hears no summons: a launch beside it
     // must become the owner rather than relay to it and exit.
     void commandLineModesAreNoInstances() {
@@ -152,9 +203,10 @@ private slots:
         owner.start();
         QTRY_VERIFY_WITH_TIMEOUT(owner.log().contains(ready), 10000);
         const QString folder = m_data + QStringLiteral("/studio.hushwell.vantorel");
-        QCOMPARE(modeOf(folder + QStringLiteral("/instance.lock")), mode_t(0600));
+        QCOMPARE(modeOf(lockFile()), mode_t(0600));
         QCOMPARE(modeOf(folder), mode_t(0700));
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"instance.lock"});
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 QStringList{QFileInfo(lockFile()).fileName()});
     }
 
     void lockLeftByAKilledOwnerDoesNotBlock() {
@@ -163,7 +215,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(killed.log().contains(ready), 10000);
         killed.signal(SIGKILL);
         QVERIFY(killed.process().waitForFinished(5000));
-        QVERIFY(QFile::exists(m_data + QStringLiteral("/studio.hushwell.vantorel/instance.lock")));
+        QVERIFY(QFile::exists(lockFile()));
 
         Instance next(m_program, environment());
         next.start();
@@ -174,10 +226,9 @@ private slots:
     void lockHeldElsewhereRelaysToWhoeverHoldsIt() {
         // Holding the lock from here stands for an owner that is no peer (another build of the
         // program, say): the start must settle on the lock alone.
-        const QString folder = m_data + QStringLiteral("/studio.hushwell.vantorel");
-        QVERIFY(QDir().mkpath(folder));
-        const int held = ::open(QFile::encodeName(folder + "/instance.lock").constData(),
-                                O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(QDir().mkpath(QFileInfo(lockFile()).path()));
+        const int held =
+            ::open(QFile::encodeName(lockFile()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         QVERIFY(held >= 0);
         QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
         QSignalSpy relayed(&*m_summons, &SummonReceiver::summoned);
@@ -287,7 +338,7 @@ private slots:
         Instance owner(m_program, environment(), arguments);
         owner.start();
         QTRY_VERIFY_WITH_TIMEOUT(owner.log().contains(ready), 10000);
-        QVERIFY(QFile::exists(m_data + QStringLiteral("/studio.hushwell.vantorel/instance.lock")));
+        QVERIFY(QFile::exists(lockFile()));
         QVERIFY(QFile::exists(m_config + u'/' + settingsName)); // migrated
         QVERIFY(owner.process().readAllStandardOutput().isEmpty());
     }
@@ -334,6 +385,14 @@ private slots:
     }
 
 private:
+    // The lock file of the session a copy started with `environment` runs in.
+    QString lockFile(const QProcessEnvironment& environment) const {
+        const QByteArray text = environment.toStringList().join(QChar(0)).toLocal8Bit();
+        return m_data + QStringLiteral("/studio.hushwell.vantorel/") +
+               SingleInstanceOwner::lockName(SingleInstanceDecision::session(text));
+    }
+    QString lockFile() const { return lockFile(environment()); }
+
     QProcessEnvironment environment(const QString& config = {}, const QString& data = {}) const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.isEmpty() ? m_config : config);

@@ -70,9 +70,36 @@ public:
         return id;
     }
 
+    // An unmanaged window that has the keyboard focus and notes the keys typed into it.
+    xcb_window_t focusedWindow() {
+        const xcb_window_t id = xcb_generate_id(m_connection);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        const uint32_t values[] = {1, XCB_EVENT_MASK_KEY_PRESS};
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, id, m_root, 500, 300, 200, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+        xcb_map_window(m_connection, id);
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, id, XCB_CURRENT_TIME);
+        X11Support::Reply<xcb_get_input_focus_reply_t>(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        return id;
+    }
+    // The keycodes of the key presses that reached the window so far.
+    QList<xcb_keycode_t> typedKeys() {
+        X11Support::Reply<xcb_get_input_focus_reply_t>(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        while (
+            const X11Support::Reply<xcb_generic_event_t> event{xcb_poll_for_event(m_connection)}) {
+            if ((event->response_type & ~0x80) == XCB_KEY_PRESS)
+                m_typed.append(reinterpret_cast<xcb_key_press_event_t*>(event.get())->detail);
+        }
+        return m_typed;
+    }
+
 private:
     xcb_connection_t* m_connection;
     xcb_window_t m_root = XCB_NONE;
+    QList<xcb_keycode_t> m_typed;
 };
 
 // Notes the keyboard mapping notifications of the application's connection.
@@ -139,6 +166,7 @@ constexpr quint32 ctrlAlt = BarShortcut::control | BarShortcut::option;
 constexpr quint32 keyS = 1;
 constexpr quint32 keyEscape = 53;
 constexpr xcb_keycode_t keycodeS = 39;
+constexpr xcb_keycode_t keycodeEscape = 9;
 constexpr quint16 x11CtrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
 
 } // namespace
@@ -158,6 +186,7 @@ private slots:
     void heldCombinationLeavesNoGrab();
     void ungrabReleasesTheKey();
     void keyRepeatPressesOnce();
+    void watchedKeyStillReachesTheFocusedWindow();
     void regrabsAfterModifierMappingChange();
     void keyNameFollowsLayout_data();
     void keyNameFollowsLayout();
@@ -308,6 +337,36 @@ void X11PlatformTest::keyRepeatPressesOnce() {
     QCOMPARE(pressed.count(), 1);
     key("ctrl+alt+s");
     QTRY_COMPARE(pressed.count(), 2);
+}
+
+// Escape is watched while the pointer is over the panel: the window with the focus still gets it.
+void X11PlatformTest::watchedKeyStillReachesTheFocusedWindow() {
+    Client editor;
+    editor.focusedWindow();
+    X11KeyGrabber grabber;
+    QSignalSpy pressed(&grabber, &KeyGrabber::pressed);
+    QVERIFY(grabber.watch(keyEscape));
+    key("Escape");
+    QTRY_COMPARE(pressed.count(), 1);
+    QCOMPARE(pressed.at(0).at(0).toUInt(), keyEscape);
+    QCOMPARE(pressed.at(0).at(1).toUInt(), 0u);
+    QTRY_COMPARE(editor.typedKeys(), QList<xcb_keycode_t>{keycodeEscape});
+    // Nothing holds Escape: another program may still take it for itself.
+    Client other;
+    QVERIFY(other.grab(keycodeEscape, 0));
+    other.ungrab(keycodeEscape, 0);
+
+    // With a modifier held it is another combination; the locks do not count.
+    key("ctrl+Escape");
+    key("Num_Lock");
+    key("Escape");
+    QTRY_COMPARE(pressed.count(), 2);
+    QTRY_COMPARE(editor.typedKeys().count(keycodeEscape), 3);
+
+    grabber.unwatch(keyEscape);
+    key("Escape");
+    QTRY_COMPARE(editor.typedKeys().count(keycodeEscape), 4);
+    QCOMPARE(pressed.count(), 2);
 }
 
 void X11PlatformTest::regrabsAfterModifierMappingChange() {

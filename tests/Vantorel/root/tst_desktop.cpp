@@ -72,7 +72,12 @@ private slots:
 
     void init() { moveTo(QPoint(600, 500)); }
 
-    void cleanup() { endRun(); }
+    void cleanup() {
+        endRun();
+        // Back to two halves, for cases that rearranged the displays.
+        QVERIFY(m_server->setMonitor("LEFT", QRect(0, 0, 1920, 1080), true));
+        QVERIFY(m_server->setMonitor("RIGHT", QRect(1920, 0, 1920, 1080), false));
+    }
 
     void cleanupTestCase() {
         m_server.reset();
@@ -102,6 +107,31 @@ private slots:
 
         xdotool({"key", "ctrl+alt+s"});
         QVERIFY2(closed(), log());
+    }
+
+    // Displays rearranged while the program runs: the panel opens on the new frames.
+    void rearrangedDisplaysAreFollowed() {
+        startVantorel();
+        QVERIFY(m_server->setMonitor("LEFT", QRect(0, 0, 1280, 1080), true));
+        QVERIFY(m_server->setMonitor("RIGHT", QRect(1280, 0, 2560, 1080), false));
+        moveTo(QPoint(1500, 500));
+        // Pressed until the program has heard of the change; a press that opened the panel on
+        // the old frames closes it again.
+        std::optional<Shown> shown;
+        QVERIFY2(eventually(
+                     [&] {
+                         xdotool({"key", "ctrl+alt+s"});
+                         shown = openPanel();
+                         if (shown && shown->frame == QRect(1288, 8, 280, 1064))
+                             return true;
+                         if (shown) {
+                             xdotool({"key", "ctrl+alt+s"});
+                             closed();
+                         }
+                         return false;
+                     },
+                     15s),
+                 log());
     }
 
     // The session ending while the panel is open and sampling.
@@ -140,6 +170,37 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
         QVERIFY2(openPanel(), log());
         QVERIFY(m_vantorel->process().state() == QProcess::Running);
+    }
+
+    // Escape over the panel closes it and still reaches the program that has the focus.
+    void escapeOverThePanelReachesTheFocusedWindow() {
+        const xcb_window_t editor = m_server->createWindow("Editor", true);
+        QVERIFY(eventually([&] { return m_server->topLevel(editor) != editor; }));
+        QProcess wmctrl;
+        wmctrl.setProcessEnvironment(environment());
+        wmctrl.start(program("wmctrl"), {"-i", "-a", QString::number(editor)});
+        QVERIFY(wmctrl.waitForFinished(10000));
+        startVantorel();
+        xdotool({"key", "ctrl+alt+s"});
+        QVERIFY2(openPanel(), log());
+        // From (600, 500) onto the column, as motion the program sees.
+        xdotool({"mousemove_relative", "--", "-400", "0"});
+
+        // Pressed until the program has armed Escape for the pointer over the panel; every press,
+        // the one that closes the panel too, reaches the editor.
+        int presses = 0;
+        QVERIFY2(eventually(
+                     [&] {
+                         xdotool({"key", "Escape"});
+                         ++presses;
+                         return eventually([&] { return !m_server->panel(); }, 1s);
+                     },
+                     10s),
+                 log());
+        const xcb_keycode_t escape = 9;
+        QVERIFY(eventually([&] { return m_server->typedKeys().count(escape) == presses; }));
+        xcb_destroy_window(m_server->connection(), editor);
+        xcb_flush(m_server->connection());
     }
 
     void shortcutHeldByAnotherProgram() {

@@ -1,6 +1,7 @@
 // The tray icon of the real program, embedded in trayer on a private X server with openbox and
 // a session bus of its own; clicks and keys come from xdotool.
 
+#include "FakePortal.h"
 #include "XServerTesting.h"
 
 #include <QtTest>
@@ -15,12 +16,16 @@ class TrayItemTest : public QObject, protected ProgramFixture {
 
     std::unique_ptr<QProcess> m_trayer;
 
-    // A tray host on the top edge; returns once it owns the tray selection.
-    void startTray() {
+    // A tray host on the top edge, in the colour of `tint` when given; returns once it owns the
+    // tray selection.
+    void startTray(const QString& tint = {}) {
         m_trayer = std::make_unique<QProcess>();
         m_trayer->setProcessEnvironment(environment());
-        m_trayer->start(program("trayer"), {"--edge", "top", "--align", "right", "--widthtype",
-                                            "request", "--height", "24", "--SetDockType", "true"});
+        QStringList arguments{"--edge",  "top",      "--align", "right",         "--widthtype",
+                              "request", "--height", "24",      "--SetDockType", "true"};
+        if (!tint.isEmpty())
+            arguments += {"--transparent", "true", "--alpha", "0", "--tint", tint};
+        m_trayer->start(program("trayer"), arguments);
         QVERIFY(m_trayer->waitForStarted());
         const xcb_atom_t selection = m_server->atom("_NET_SYSTEM_TRAY_S0");
         QVERIFY(eventually([&] {
@@ -80,6 +85,30 @@ class TrayItemTest : public QObject, protected ProgramFixture {
         const QPoint centre = frame.center();
         xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click",
                  QString::number(button)});
+    }
+
+    // The contrast ratio of two colours by their relative luminance, as for legible text.
+    static double contrast(QRgb first, QRgb second) {
+        const auto luminance = [](QRgb colour) {
+            const auto linear = [](int channel) {
+                const double value = channel / 255.0;
+                return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) +
+                   0.0722 * linear(qBlue(colour));
+        };
+        const double a = luminance(first);
+        const double b = luminance(second);
+        return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    }
+
+    // The colour most of `image` shows.
+    static QRgb commonest(const QImage& image) {
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[image.pixel(x, y)];
+        return std::max_element(counts.cbegin(), counts.cend()).key();
     }
 
     // How many colours `image` has; a drawn icon has more than the tray's background alone.
@@ -159,6 +188,48 @@ private slots:
         QVERIFY(m_vantorel->process().state() == QProcess::Running);
     }
 
+    void iconReadsOnTheTray_data() {
+        QTest::addColumn<QString>("tint");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light tray, light desktop") << "0xf4f4f4" << false;
+        QTest::newRow("dark tray, dark desktop") << "0x202020" << true;
+    }
+    // Both images, drawn by the tray host, stand out from the tray's background.
+    void iconReadsOnTheTray() {
+        QFETCH(QString, tint);
+        QFETCH(bool, dark);
+        QDBusConnection bus = QDBusConnection::connectToBus(
+            QString::fromLatin1(m_session->busAddress()), QStringLiteral("portal"));
+        FakePortal portal(bus);
+        portal.values.insert("org.freedesktop.appearance color-scheme", dark ? 1u : 2u);
+        QVERIFY(portal.publish());
+        startTray(tint);
+        startVantorel();
+        const std::optional<Shown> icon = settledTrayIcon();
+        QVERIFY2(icon, log());
+
+        for (const bool open : {false, true}) {
+            if (open) {
+                clickAt(icon->frame, 1);
+                QVERIFY2(openPanel(), log());
+            }
+            QImage image;
+            QVERIFY(eventually([&] {
+                image = m_server->image(icon->window);
+                return colours(image) > 2;
+            }));
+            const QRgb background = commonest(image);
+            QCOMPARE(QColor(background).lightnessF() < 0.5, dark);
+            double strongest = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    strongest = std::max(strongest, contrast(image.pixel(x, y), background));
+            QVERIFY2(strongest >= 3, qPrintable(QStringLiteral("%1:1").arg(strongest)));
+        }
+        portal.withdraw();
+        QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
+    }
+
     // Two quick clicks: the second arrives as a double click, and still closes the panel.
     void quickSecondClickCloses() {
         startTray();
@@ -218,4 +289,5 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TrayItemTest)
+#include "moc_FakePortal.cpp"
 #include "tst_trayitem.moc"
