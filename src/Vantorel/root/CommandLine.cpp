@@ -126,7 +126,8 @@ bool CommandLine::selectsMode(const QStringList& arguments) {
 QString CommandLine::help() {
     QString text = QStringLiteral("Usage: vantorel [MODE]\n\n"
                                   "Without arguments Vantorel starts, or asks the copy already "
-                                  "running to show its panel.\nAny arguments other than the forms "
+                                  "running to show its panel.\nWith --settings it opens the "
+                                  "settings window instead.\nAny arguments other than the forms "
                                   "below also start it.\n\n");
     for (const Mode& mode : modes())
         text += QStringLiteral("  %1\n      %2\n").arg(mode.form, mode.summary);
