@@ -23,13 +23,13 @@ ChoicePicker {
         topPadding: 2
         spacing: 3
         Repeater {
-            model: 3
+            model: swatch.colors
             Rectangle {
-                required property int index
+                required property color modelData
                 width: 8
                 height: 8
                 radius: 4
-                color: swatch.colors[index] ?? "transparent"
+                color: modelData
             }
         }
     }
@@ -48,21 +48,22 @@ ChoicePicker {
         }
     }
     delegate: ItemDelegate {
-        required property int index
+        id: entry
+
         required property var modelData
 
         width: ListView.view ? ListView.view.width : implicitWidth
-        highlighted: picker.highlightedIndex === index
+        highlighted: ListView.isCurrentItem
         Accessible.name: modelData.text
         contentItem: Row {
             spacing: 8
             Swatch {
                 anchors.verticalCenter: parent.verticalCenter
-                colorSet: modelData.value
+                colorSet: entry.modelData.value
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter
-                text: modelData.text
+                text: entry.modelData.text
                 font.pixelSize: 13
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Fusion
 import Vantorel
@@ -6,21 +7,23 @@ import Vantorel
 // Alt+Up and Alt+Down on the focused row), each with its show switch and, for Now Playing and
 // Weather, its style.
 Column {
-    id: list
+    id: moduleList
 
     required property PanelModel model
     readonly property int rowHeight: 30
     // The row being dragged and where it would land.
     property int dragFrom: -1
     property int dropAt: -1
+    // A plain array: qmllint does not know the array methods of a string list.
+    readonly property var hidden: model.hiddenModules
     // Keeps the keyboard on a row that moved: the rows are rebuilt with the new order.
     property int focusAfterMove: -1
 
     function move(from, to) {
         if (to < 0 || to >= rows.count || from === to)
             return;
-        list.focusAfterMove = to;
-        list.model.moveModule(from, to);
+        moduleList.focusAfterMove = to;
+        moduleList.model.moveModule(from, to);
     }
 
     width: parent ? parent.width : implicitWidth
@@ -29,11 +32,11 @@ Column {
     Repeater {
         id: rows
 
-        model: list.model.moduleOrder
+        model: moduleList.model.moduleOrder
         onItemAdded: (index, item) => {
-            if (index === list.focusAfterMove) {
+            if (index === moduleList.focusAfterMove) {
                 item.forceActiveFocus();
-                list.focusAfterMove = -1;
+                moduleList.focusAfterMove = -1;
             }
         }
 
@@ -45,8 +48,8 @@ Column {
             readonly property string title: ModuleNames.title(modelData)
 
             objectName: "moduleRow-" + modelData
-            width: list.width
-            height: list.rowHeight
+            width: moduleList.width
+            height: moduleList.rowHeight
             activeFocusOnTab: true
             Accessible.role: Accessible.ListItem
             Accessible.name: row.title
@@ -55,9 +58,9 @@ Column {
                 if (event.modifiers !== Qt.AltModifier)
                     return;
                 if (event.key === Qt.Key_Up)
-                    list.move(row.index, row.index - 1);
+                    moduleList.move(row.index, row.index - 1);
                 else if (event.key === Qt.Key_Down)
-                    list.move(row.index, row.index + 1);
+                    moduleList.move(row.index, row.index + 1);
                 else
                     return;
                 event.accepted = true;
@@ -67,13 +70,13 @@ Column {
                 anchors.fill: parent
                 radius: 4
                 color: palette.highlight
-                opacity: list.dragFrom === row.index ? 0.18 : (row.activeFocus ? 0.10 : 0)
+                opacity: moduleList.dragFrom === row.index ? 0.18 : (row.activeFocus ? 0.10 : 0)
             }
             Rectangle {
-                visible: list.dropAt === row.index && list.dragFrom !== row.index
+                visible: moduleList.dropAt === row.index && moduleList.dragFrom !== row.index
                 width: parent.width
                 height: 2
-                y: list.dropAt > list.dragFrom ? parent.height - 1 : -1
+                y: moduleList.dropAt > moduleList.dragFrom ? parent.height - 1 : -1
                 color: palette.highlight
             }
 
@@ -87,24 +90,24 @@ Column {
                 cursorShape: pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
                 preventStealing: true
                 onPressed: {
-                    list.dragFrom = row.index;
-                    list.dropAt = row.index;
+                    moduleList.dragFrom = row.index;
+                    moduleList.dropAt = row.index;
                 }
                 onPositionChanged: mouse => {
                     const y = row.y + mouse.y;
-                    list.dropAt = Math.max(0, Math.min(rows.count - 1,
-                                                       Math.floor(y / list.rowHeight)));
+                    moduleList.dropAt = Math.max(0, Math.min(rows.count - 1,
+                                                       Math.floor(y / moduleList.rowHeight)));
                 }
                 onReleased: {
-                    const from = list.dragFrom;
-                    const to = list.dropAt;
-                    list.dragFrom = -1;
-                    list.dropAt = -1;
-                    list.move(from, to);
+                    const from = moduleList.dragFrom;
+                    const to = moduleList.dropAt;
+                    moduleList.dragFrom = -1;
+                    moduleList.dropAt = -1;
+                    moduleList.move(from, to);
                 }
                 onCanceled: {
-                    list.dragFrom = -1;
-                    list.dropAt = -1;
+                    moduleList.dragFrom = -1;
+                    moduleList.dropAt = -1;
                 }
 
                 Row {
@@ -136,8 +139,8 @@ Column {
                     visible: row.modelData === "nowPlaying"
                     implicitHeight: 26
                     choices: SettingsChoices.nowPlayingStyles
-                    value: list.model.nowPlayingStyle
-                    onChosen: value => list.model.nowPlayingStyle = value
+                    value: moduleList.model.nowPlayingStyle
+                    onChosen: value => moduleList.model.nowPlayingStyle = value
                     Accessible.name: qsTr("Now Playing style")
                 }
                 ChoicePicker {
@@ -145,15 +148,15 @@ Column {
                     visible: row.modelData === "weather"
                     implicitHeight: 26
                     choices: SettingsChoices.weatherStyles
-                    value: list.model.weatherStyle
-                    onChosen: value => list.model.weatherStyle = value
+                    value: moduleList.model.weatherStyle
+                    onChosen: value => moduleList.model.weatherStyle = value
                     Accessible.name: qsTr("Weather style")
                 }
                 Switch {
                     objectName: "showModule"
                     anchors.verticalCenter: parent.verticalCenter
-                    checked: !list.model.hiddenModules.includes(row.modelData)
-                    onToggled: list.model.setHidden(row.modelData, !checked)
+                    checked: !moduleList.hidden.includes(row.modelData)
+                    onToggled: moduleList.model.setHidden(row.modelData, !checked)
                     Accessible.name: qsTr("Show ") + row.title
                 }
             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Fusion
 import Vantorel
@@ -53,7 +54,7 @@ Column {
             required property var modelData
 
             objectName: "placeMatch"
-            width: matches.width
+            width: ListView.view.width
             highlighted: matches.activeFocus && ListView.isCurrentItem
             text: modelData.detail !== "" ? modelData.name + " — " + modelData.detail
                                           : modelData.name
