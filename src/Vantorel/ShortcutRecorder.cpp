@@ -68,11 +68,11 @@ bool ShortcutRecorder::record(std::optional<quint32> keyNumber, quint32 modifier
     const std::optional<BarShortcut> shortcut =
         keyNumber ? BarShortcut::recorded(*keyNumber, modifiers) : std::nullopt;
     if (!shortcut) {
-        m_model.setShortcutError(BarShortcut::refusalMessage());
+        refuse(BarShortcut::refusalMessage());
         return true;
     }
     if (!m_hotKey || !m_hotKey->replace(*shortcut)) {
-        m_model.setShortcutError(taken);
+        refuse(taken);
         return true;
     }
     shortcut->save(m_defaults);
@@ -93,7 +93,12 @@ void ShortcutRecorder::end() {
 // The model's shortcut grabbed again after recording ended without a new one.
 void ShortcutRecorder::restore() {
     if (!m_hotKey || !m_hotKey->replace(m_model.shortcut()))
-        m_model.setShortcutError(unavailable);
+        refuse(unavailable);
+}
+
+void ShortcutRecorder::refuse(const QString& error) {
+    m_model.setShortcutError(error);
+    qCInfo(logHotKey, "shortcut error: %s", qUtf8Printable(error));
 }
 
 QString ShortcutRecorder::shortcutText() const {

@@ -51,6 +51,7 @@ signals:
 
 private:
     void restore();
+    void refuse(const QString& error);
 
     PanelModel& m_model;
     UserDefaults& m_defaults;

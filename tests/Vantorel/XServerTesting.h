@@ -204,12 +204,13 @@ private:
 // One run of the program built with the tests, its output collected as it comes.
 class Run {
 public:
-    Run(const QString& program, const QProcessEnvironment& environment) {
+    Run(const QString& program, const QProcessEnvironment& environment,
+        const QStringList& arguments = {}) {
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(&m_process, &QProcess::readyRead,
                          [this] { m_log += m_process.readAll(); });
-        m_process.start(program, {});
+        m_process.start(program, arguments);
     }
     ~Run() {
         if (!terminate())

@@ -30,6 +30,9 @@ Pane {
     palette.toolTipBase: Appearance.window
     palette.toolTipText: Appearance.text
 
+    // The keyboard starts on the first control.
+    Component.onCompleted: shortcutButton.forceActiveFocus()
+
     ScrollView {
         id: scroller
         anchors.fill: parent
@@ -51,8 +54,8 @@ Pane {
                     description: qsTr("Opens and closes Vantorel. Pausing the pointer in the top-left corner also opens it. The pin keeps it open until you close it. In a full-screen app with Always on Top off, clicking outside still hides it.")
 
                     Button {
+                        id: shortcutButton
                         objectName: "shortcutButton"
-                        focus: true
                         text: view.model.recording ? qsTr("Press a shortcut…")
                                                    : view.recorder.shortcutText
                         onClicked: view.model.recordPressed()
