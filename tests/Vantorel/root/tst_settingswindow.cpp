@@ -17,20 +17,11 @@ using namespace XServerTesting;
 class SettingsWindowTest : public QObject, protected ProgramFixture {
     Q_OBJECT
 
-    std::optional<Shown> settingsWindow() {
-        for (xcb_window_t window : m_server->descendants(m_server->root())) {
-            if (m_server->name(window) != "Vantorel Settings")
-                continue;
-            if (const std::optional<Shown> found = m_server->shown(window))
-                return found;
-        }
-        return std::nullopt;
-    }
     bool settingsShown() {
-        return eventually([this] { return settingsWindow().has_value(); });
+        return eventually([this] { return m_server->settings().has_value(); });
     }
     bool settingsGone() {
-        return eventually([this] { return !settingsWindow(); });
+        return eventually([this] { return !m_server->settings(); });
     }
 
     QJsonObject stored() const {
@@ -88,7 +79,7 @@ private slots:
         const QPoint gear(panel->frame.right() - 12 - 14 + 1, panel->frame.top() + 26);
         xdotool({"mousemove", QString::number(gear.x()), QString::number(gear.y()), "click", "1"});
         QVERIFY2(settingsShown(), log());
-        const std::optional<Shown> window = settingsWindow();
+        const std::optional<Shown> window = m_server->settings();
         QCOMPARE(window->frame.width(), 440);
         // Centred on the display.
         QVERIFY(qAbs(window->frame.center().x() - 960) <= 2);
@@ -104,7 +95,7 @@ private slots:
 
     void secondLaunchOpensItAndCtrlWCloses() {
         startVantorel();
-        QVERIFY(!settingsWindow());
+        QVERIFY(!m_server->settings());
         QProcess second;
         second.setProcessEnvironment(environment());
         second.start(m_home.program(), {"--settings"});
