@@ -1,11 +1,10 @@
 import QtQuick
 import QtQuick.Controls.Fusion
-import QtQuick.Layouts
 import Vantorel
 
 // One setting: its title, an optional description under it in the secondary style, and its
 // control at the right.
-RowLayout {
+Item {
     id: row
 
     required property string title
@@ -13,11 +12,14 @@ RowLayout {
     default property alias control: slot.data
 
     width: parent ? parent.width : implicitWidth
-    spacing: 12
+    implicitHeight: Math.max(texts.height, slot.height)
 
     Column {
-        Layout.fillWidth: true
-        Layout.alignment: Qt.AlignVCenter
+        id: texts
+        anchors.left: parent.left
+        anchors.right: slot.left
+        anchors.rightMargin: slot.width > 0 ? 12 : 0
+        anchors.verticalCenter: parent.verticalCenter
         spacing: 2
 
         Label {
@@ -37,8 +39,9 @@ RowLayout {
     }
     Item {
         id: slot
-        Layout.alignment: Qt.AlignVCenter | Qt.AlignRight
-        implicitWidth: childrenRect.width
-        implicitHeight: childrenRect.height
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: childrenRect.width
+        height: childrenRect.height
     }
 }

@@ -40,6 +40,7 @@ Pane {
 
         Column {
             id: form
+            objectName: "form"
             x: 16
             width: scroller.availableWidth - 32
             topPadding: 16

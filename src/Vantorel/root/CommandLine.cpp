@@ -4,6 +4,7 @@
 #include "PrintStats.h"
 #include "PrintWeather.h"
 #include "RenderPanel.h"
+#include "RenderSettings.h"
 #include "TraceFile.h"
 #include "VolumeCapacity.h"
 
@@ -101,6 +102,12 @@ const QList<Mode>& modes() {
              return startsWith(arguments, QStringLiteral("--render-panel"));
          },
          traced<renderPanel>},
+        {QStringLiteral("--render-settings FILE.png --appearance light|dark"),
+         QStringLiteral("Render the settings window to a PNG file."),
+         [](const QStringList& arguments) {
+             return startsWith(arguments, QStringLiteral("--render-settings"));
+         },
+         renderSettings},
     };
     return all;
 }
