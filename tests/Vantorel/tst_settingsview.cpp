@@ -14,6 +14,7 @@
 #include "ViewTesting.h"
 #include "WeatherServer.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -100,6 +101,40 @@ private slots:
         // The next opening builds a fresh window and view.
         QVERIFY(s.open());
         QVERIFY(s.window()->rootObject());
+    }
+
+    // Tab walks every enabled control once, each with a name for assistive technology.
+    void keyboardReachesEveryControl() {
+        Settings s;
+        QVERIFY(s.open());
+        QQuickItem* start = s.find("shortcutButton");
+        QTRY_VERIFY(start->hasActiveFocus());
+        QStringList reached;
+        QQuickItem* focused = start;
+        do {
+            const QString name = focused->objectName();
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused);
+            QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(),
+                     qPrintable(name));
+            reached.append(name);
+            QTest::keyClick(s.window(), Qt::Key_Tab);
+            focused = s.window()->activeFocusItem();
+            QVERIFY(focused);
+        } while (focused != start && reached.size() < 60);
+        const QStringList controls{"shortcutButton",     "layout",
+                                   "alwaysOnTop",        "showMenuBar",
+                                   "openAtLogin",        "moduleRow-nowPlaying",
+                                   "nowPlayingStyle",    "moduleRow-weather",
+                                   "weatherStyle",       "moduleRow-system",
+                                   "moduleRow-network",  "moduleRow-storage",
+                                   "showPerCore",        "showAppMemory",
+                                   "showNetworkVolumes", "placeSearch",
+                                   "weatherLegalLink",   "surface",
+                                   "barColors",          "quit"};
+        for (const QString& control : controls)
+            QVERIFY2(reached.contains(control), qPrintable(control));
+        QCOMPARE(reached.count("showModule"), 5);
+        QCOMPARE(reached.size(), controls.size() + 5);
     }
 
     void gearButtonOpensIt() {

@@ -5,6 +5,7 @@
 #include "XServerTesting.h"
 
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
@@ -68,6 +69,30 @@ private slots:
     void cleanupTestCase() {
         m_server.reset();
         m_session.reset();
+    }
+
+    // The docs' pictures: the whole form in the appearance asked for.
+    void rendersTheWindow_data() {
+        QTest::addColumn<QString>("appearance");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << "light" << false;
+        QTest::newRow("dark") << "dark" << true;
+    }
+    void rendersTheWindow() {
+        QFETCH(QString, appearance);
+        QFETCH(bool, dark);
+        const QString file = m_home.filePath("settings-" + appearance + ".png");
+        QProcess render;
+        render.setProcessEnvironment(environment());
+        render.start(m_home.program(), {"--render-settings", file, "--appearance", appearance});
+        QVERIFY(render.waitForFinished(30000));
+        QCOMPARE(render.exitCode(), 0);
+        const QImage image(file);
+        QCOMPARE(image.width(), 440);
+        // Taller than the window: every section is drawn.
+        QVERIFY(image.height() > 1000);
+        QCOMPARE(QColor(image.pixel(2, 2)).lightness() < 128, dark);
+        QVERIFY(!stored().contains("panelGlass"));
     }
 
     void gearButtonOpensItAndThePanelStays() {
