@@ -6,8 +6,10 @@
 #include "DefaultsFile.h"
 #include "DesktopPlatform.h"
 #include "FakePanelPlatform.h"
+#include "ManualClock.h"
 #include "PanelController.h"
 #include "PanelModel.h"
+#include "PanelWindow.h"
 #include "PlaceSearch.h"
 #include "SettingsHost.h"
 #include "SettingsWindow.h"
@@ -73,6 +75,21 @@ struct Settings {
     QStringList order() const { return model().moduleOrder(); }
     PanelModel& model() const { return delegate->model(); }
 };
+
+// The module sections of the open panel, top to bottom.
+QStringList panelOrder(const Settings& s) {
+    QList<QQuickItem*> sections;
+    for (const QString& kind : s.order())
+        sections += ViewTesting::visibleItems(s.delegate->controller().window()->content(),
+                                              "section-" + kind);
+    std::sort(sections.begin(), sections.end(), [](QQuickItem* a, QQuickItem* b) {
+        return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+    });
+    QStringList kinds;
+    for (QQuickItem* section : sections)
+        kinds.append(section->objectName().mid(QStringLiteral("section-").size()));
+    return kinds;
+}
 
 } // namespace
 
@@ -259,8 +276,12 @@ private slots:
                  QJsonValue(QJsonArray{"nowPlaying", "system", "weather", "network", "storage"}));
     }
 
+    // The open panel's sections follow the new order at once.
     void draggingTheThirdRowToTheTop() {
         Settings s;
+        s.delegate->summoned(0);
+        s.fakes.clock->advance(400);
+        QVERIFY(s.delegate->controller().window());
         QVERIFY(s.open());
         QQuickItem* third = item(s.find("moduleRow-system"), "moduleHandle");
         QQuickItem* first = s.find("moduleRow-nowPlaying");
@@ -273,6 +294,9 @@ private slots:
         QTest::mouseRelease(s.window(), Qt::LeftButton, {}, to);
         QCOMPARE(s.order(), QStringList({"system", "nowPlaying", "weather", "network", "storage"}));
         QCOMPARE(s.defaults.value("moduleOrder").toArray().first(), QJsonValue("system"));
+        QVERIFY(s.model().listedModules().size() >= 4);
+        QTRY_COMPARE(panelOrder(s), s.model().listedModules());
+        QCOMPARE(panelOrder(s).first(), QStringLiteral("system"));
     }
 
     void recordingShowsItsStateAndEscapeEnds() {
@@ -309,6 +333,59 @@ private slots:
         s.window()->close();
         QVERIFY(!s.model().recording());
         QVERIFY(s.fakes.keys->holds(1, BarShortcut::control | BarShortcut::option));
+    }
+
+    // The search waits for a pause in the typing and never has two requests out: a text typed
+    // while one is out is asked for once it is answered (here: once it gives up).
+    void placeSearchKeepsOneRequestInFlight() {
+        WeatherServer server;
+        server.respond = [](const WeatherServer::Request& request) {
+            if (request.item("name") == "Ber")
+                return WeatherServer::silence();
+            return WeatherServer::Response{200, fixture(QStringLiteral("openmeteo-places.json"))};
+        };
+        QTemporaryDir folder;
+        DefaultsFile defaults{QStringLiteral("studio.hushwell.vantorel"), folder.path()};
+        defaults.setValue(OpenMeteo::placeSearchKey, server.base().toString());
+        ManualClock clock;
+        PlaceSearch search(defaults, clock);
+        search.setText("B");
+        clock.advance(PlaceSearch::pause.count());
+        search.setText("Be");
+        clock.advance(PlaceSearch::pause.count() - 1);
+        search.setText("Ber");
+        clock.advance(PlaceSearch::pause.count() - 1);
+        QVERIFY(!search.searching());
+        clock.advance(1);
+        QVERIFY(search.searching());
+        QTRY_COMPARE(server.log.size(), 1);
+
+        search.setText("Berl");
+        clock.advance(PlaceSearch::pause.count());
+        QTest::qWait(50);
+        QCOMPARE(server.log.size(), 1);
+        clock.advance(WeatherClient::timeLimit.count());
+        QTRY_COMPARE(server.log.size(), 2);
+        QCOMPARE(server.log[1].item("name"), QStringLiteral("Berl"));
+        QTRY_COMPARE(search.matches().size(), 3);
+        QVERIFY(!search.searching());
+        QVERIFY(!search.failed());
+    }
+
+    void placeSearchFailureIsShown() {
+        WeatherServer server;
+        server.respond = [](const WeatherServer::Request&) {
+            return WeatherServer::Response{400, "{\"error\":true,\"reason\":\"bad\"}"};
+        };
+        QTemporaryDir folder;
+        DefaultsFile defaults{QStringLiteral("studio.hushwell.vantorel"), folder.path()};
+        defaults.setValue(OpenMeteo::placeSearchKey, server.base().toString());
+        ManualClock clock;
+        PlaceSearch search(defaults, clock);
+        search.setText("Ber");
+        clock.advance(PlaceSearch::pause.count());
+        QTRY_VERIFY(search.failed());
+        QVERIFY(search.matches().isEmpty());
     }
 
     void placeSearchStoresTheChosenPlace() {
