@@ -294,6 +294,46 @@ std::optional<QString> OpenMeteo::errorReason(QByteArrayView json) {
     return reason.toString();
 }
 
+QUrl OpenMeteo::defaultPlaceSearch() {
+    return QUrl(QStringLiteral("https://geocoding-api.open-meteo.com"));
+}
+
+QUrl OpenMeteo::placeSearchUrl(const QUrl& base, const QString& text, const QString& language) {
+    QUrl url = endpoint(base, QLatin1StringView("/v1/search"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("name"), text.trimmed());
+    query.addQueryItem(QStringLiteral("count"), QStringLiteral("8"));
+    query.addQueryItem(QStringLiteral("language"), language);
+    query.addQueryItem(QStringLiteral("format"), QStringLiteral("json"));
+    url.setQuery(query);
+    return url;
+}
+
+std::optional<QList<OpenMeteo::PlaceMatch>> OpenMeteo::places(QByteArrayView json) {
+    const std::optional<QJsonObject> root = parseObject(json);
+    if (!root)
+        return std::nullopt;
+    const QJsonValue results = root->value(QLatin1StringView("results"));
+    if (results.isUndefined())
+        return QList<PlaceMatch>();
+    if (!results.isArray())
+        return std::nullopt;
+    QList<PlaceMatch> matches;
+    for (const QJsonValue& entry : results.toArray()) {
+        const QJsonObject place = entry.toObject();
+        const QString name = place.value(QLatin1StringView("name")).toString().trimmed();
+        const std::optional<double> latitude = number(place.value(QLatin1StringView("latitude")));
+        const std::optional<double> longitude = number(place.value(QLatin1StringView("longitude")));
+        if (name.isEmpty() || !latitude || !longitude ||
+            !WeatherCoordinate::make(*latitude, *longitude))
+            continue;
+        matches.append({name, place.value(QLatin1StringView("admin1")).toString().trimmed(),
+                        place.value(QLatin1StringView("country")).toString().trimmed(), *latitude,
+                        *longitude});
+    }
+    return matches;
+}
+
 QUrl Nominatim::defaultGeocoder() {
     return QUrl(QStringLiteral("https://nominatim.openstreetmap.org"));
 }

@@ -53,6 +53,28 @@ QDate localDate(const QDateTime& time, int utcOffsetSeconds);
 // The "reason" of an error answer {"error": true, "reason": "..."}; none for any other body.
 std::optional<QString> errorReason(QByteArrayView json);
 
+// A place found by name with the service's geocoding API: its name, first-level administrative
+// area and country (either may be empty) and its exact coordinate.
+struct PlaceMatch {
+    QString name;
+    QString region;
+    QString country;
+    double latitude = 0;
+    double longitude = 0;
+
+    bool operator==(const PlaceMatch&) const = default;
+};
+
+// The settings key of the geocoding API's base address and its default.
+inline const QString placeSearchKey = QStringLiteral("placeSearchURL");
+QUrl defaultPlaceSearch();
+// The search for places whose name starts with `text`, named in `language` (a two-letter code).
+QUrl placeSearchUrl(const QUrl& base, const QString& text, const QString& language);
+// The matches of a search answer, in the service's order; an answer without "results" has none.
+// Entries without a name or a valid coordinate are skipped. None for an answer that is not a
+// JSON object or whose "results" is not an array.
+std::optional<QList<PlaceMatch>> places(QByteArrayView json);
+
 } // namespace OpenMeteo
 
 namespace Nominatim {

@@ -4,16 +4,13 @@
 #include "Logging.h"
 #include "PanelController.h"
 #include "PanelModel.h"
+#include "SettingsHost.h"
+#include "ShortcutRecorder.h"
 #include "StatusItemController.h"
 #include "UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-
-namespace {
-const QString shortcutUnavailable =
-    QStringLiteral("Shortcut unavailable. Choose another shortcut.");
-}
 
 AppDelegate::AppDelegate(UserDefaults& defaults, PanelPlatform platform,
                          std::unique_ptr<LoginItem> loginItem, ModuleSources sources,
@@ -81,11 +78,21 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     m_hotKey = HotKey::make(*m_platform.keys, m_defaults, toggle);
     if (!m_hotKey || !m_hotKey->registered()) {
-        model.setShortcutError(shortcutUnavailable);
-        qCWarning(logHotKey, "shortcut error: %s", qUtf8Printable(shortcutUnavailable));
+        model.setShortcutError(ShortcutRecorder::unavailable);
+        qCWarning(logHotKey, "shortcut error: %s", qUtf8Printable(ShortcutRecorder::unavailable));
     }
     if (m_hotKey)
         model.setShortcut(m_hotKey->shortcut());
+    m_recorder =
+        std::make_unique<ShortcutRecorder>(model, m_defaults, m_hotKey.get(), *m_platform.keys);
+    connect(&model, &PanelModel::recordRequested, m_recorder.get(), &ShortcutRecorder::begin);
+    m_settings = std::make_unique<SettingsHost>(model, *controller, m_defaults, *m_platform.clock,
+                                                *m_recorder);
+    connect(this, &AppDelegate::settingsRequested, this, &AppDelegate::showSettings);
+    connect(m_platform.summons.get(), &SummonSource::settingsSummoned, this, [this](qint32 pid) {
+        if (pid == 0 || pid == qint32(QCoreApplication::applicationPid()))
+            showSettings();
+    });
 
     connect(m_platform.sleep.get(), &SleepSource::sleeping, this, &AppDelegate::suspendSampling);
     connect(m_platform.sleep.get(), &SleepSource::woke, this, &AppDelegate::resumeSampling);
@@ -103,6 +110,11 @@ void AppDelegate::summoned(qint32 pid) {
         qCInfo(logInstance, "summoned by relay for pid %d", pid);
 }
 
+void AppDelegate::showSettings() {
+    if (m_settings)
+        m_settings->show();
+}
+
 void AppDelegate::suspendSampling() {
     m_controller->suspendSampling();
 }
@@ -118,6 +130,7 @@ void AppDelegate::applicationWillTerminate() {
     m_controller->suspendSampling();
     m_model->storageStats()->shutdown();
     m_controller->cancelTasks();
+    m_settings.reset();
     m_platform.summons->disconnect(this);
     disconnect(m_platform.sleep.get(), nullptr, this, nullptr);
     m_platform.pointer->disconnect(m_controller.get());

@@ -12,6 +12,8 @@
 class HotKey;
 class PanelController;
 class PanelModel;
+class SettingsHost;
+class ShortcutRecorder;
 class StatusItemController;
 class UserDefaults;
 
@@ -36,11 +38,15 @@ public:
     void summoned(qint32 pid);
     void suspendSampling();
     void resumeSampling();
+    // Opens the settings window, or brings the open one to the front.
+    void showSettings();
 
     PanelModel& model() { return *m_model; }
     PanelController& controller() { return *m_controller; }
     HotKey* hotKey() const { return m_hotKey.get(); }
     StatusItemController* status() const { return m_status.get(); }
+    SettingsHost* settings() const { return m_settings.get(); }
+    ShortcutRecorder* recorder() const { return m_recorder.get(); }
 
 signals:
     // The user asked for the settings window.
@@ -56,5 +62,7 @@ private:
     std::unique_ptr<PanelController> m_controller;
     std::unique_ptr<StatusItemController> m_status;
     std::unique_ptr<HotKey> m_hotKey;
+    std::unique_ptr<ShortcutRecorder> m_recorder;
+    std::unique_ptr<SettingsHost> m_settings;
     bool m_launched = false;
 };

@@ -406,6 +406,33 @@ void PanelModel::setHidden(const QString& kind, bool hidden) {
     setModules(modules);
 }
 
+void PanelModel::moveModule(int from, int to) {
+    const qsizetype count = m_modules.order.size();
+    if (from < 0 || from >= count || to < 0 || to >= count || from == to)
+        return;
+    ModulePreferences modules = m_modules;
+    // The destination counts positions before the move, so a row moved down lands after `to`.
+    modules.move({from}, to > from ? to + 1 : to);
+    setModules(modules);
+}
+
+void PanelModel::recordPressed() {
+    emit recordRequested();
+}
+
+void PanelModel::layoutChosen(const QString& layout) {
+    if (const std::optional<PanelLayout> chosen = PanelLayouts::fromRawValue(layout))
+        emit layoutRequested(*chosen);
+}
+
+void PanelModel::quitPressed() {
+    emit quitRequested();
+}
+
+void PanelModel::checkForUpdatesPressed() {
+    emit updateCheckRequested();
+}
+
 QStringList PanelModel::moduleOrder() const {
     return identifiers(m_modules.order);
 }

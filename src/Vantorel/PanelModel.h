@@ -155,6 +155,13 @@ public:
     // Expanding or collapsing a section, and showing or hiding a module, by identifier.
     Q_INVOKABLE void setCollapsed(const QString& kind, bool collapsed);
     Q_INVOKABLE void setHidden(const QString& kind, bool hidden);
+    // Moves the module at `from` in the order so that it ends up at `to`.
+    Q_INVOKABLE void moveModule(int from, int to);
+    // The settings window's side of the requests below.
+    Q_INVOKABLE void recordPressed();
+    Q_INVOKABLE void layoutChosen(const QString& layout);
+    Q_INVOKABLE void quitPressed();
+    Q_INVOKABLE void checkForUpdatesPressed();
 
     QString weatherStyleId() const { return WeatherStyles::rawValue(m_weatherStyle); }
     void setWeatherStyleId(const QString& style);

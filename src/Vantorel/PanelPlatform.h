@@ -88,6 +88,12 @@ public:
         Q_UNUSED(keyNumber);
         return std::nullopt;
     }
+    // The key number of the physical key a key event names by its native scan code; none for a
+    // key without one.
+    virtual std::optional<quint32> keyNumber(quint32 nativeScanCode) const {
+        Q_UNUSED(nativeScanCode);
+        return std::nullopt;
+    }
 
 signals:
     // A grabbed combination or a watched key was pressed (its lock modifiers dropped). Key repeat
@@ -146,6 +152,8 @@ public:
 signals:
     // `pid` is the instance meant; 0 means whichever instance owns the panel.
     void summoned(int pid);
+    // The same for a launch that asked for the settings window.
+    void settingsSummoned(int pid);
 };
 
 // Whether the desktop is the user's to show things on: not while the session is locked, a screen

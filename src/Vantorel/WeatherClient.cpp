@@ -100,6 +100,23 @@ QFuture<QString> WeatherClient::placeName(const WeatherCoordinate& coordinate) {
     });
 }
 
+QFuture<std::optional<QList<OpenMeteo::PlaceMatch>>>
+WeatherClient::searchPlaces(const QString& text) {
+    const QUrl base = ServiceAddress::stored(m_defaults.value(OpenMeteo::placeSearchKey),
+                                             OpenMeteo::defaultPlaceSearch());
+    const QString language = QLocale().language() == QLocale::C
+                                 ? QStringLiteral("en")
+                                 : QLocale().name().section(u'_', 0, 0);
+    return get(OpenMeteo::placeSearchUrl(base, text, language), placeCap)
+        .then(this, [](const Answer& answer) -> std::optional<QList<OpenMeteo::PlaceMatch>> {
+            if (!answer.complete || answer.status != 200) {
+                qCInfo(logWeather) << "the place search failed with status" << answer.status;
+                return std::nullopt;
+            }
+            return OpenMeteo::places(answer.body);
+        });
+}
+
 // Spaces the place-name requests at least a second apart, waiting on the clock when needed.
 QFuture<WeatherClient::Answer> WeatherClient::getPlace(const QUrl& url) {
     const double now = m_clock.monotonicTime();

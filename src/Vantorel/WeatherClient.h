@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Clock.h"
+#include "OpenMeteo.h"
 #include "WeatherCacheStore.h"
 #include "WeatherData.h"
 
@@ -54,6 +55,9 @@ public:
     // The cell's place name in the locale's language; "Nearby" when the service names none or
     // cannot be reached. The last cell's answer is kept, so a cell is asked for once.
     QFuture<QString> placeName(const WeatherCoordinate& coordinate);
+    // Places whose name starts with `text`, from the geocoding API at the base address of the
+    // setting "placeSearchURL"; none when the request or the answer fails.
+    QFuture<std::optional<QList<OpenMeteo::PlaceMatch>>> searchPlaces(const QString& text);
     // Ends every request in flight; their results are empty.
     void cancel();
 

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrlQuery>
 #include <QtTest>
 
 #include <functional>
@@ -493,6 +494,59 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(QString, name);
         QCOMPARE(Nominatim::placeName(json), name);
+    }
+
+    void placeSearchRequest() {
+        const QUrl url =
+            OpenMeteo::placeSearchUrl(QUrl("http://127.0.0.1:9000/geo/"),
+                                      QStringLiteral(" São Paulo "), QStringLiteral("pt"));
+        QCOMPARE(url.path(), QStringLiteral("/geo/v1/search"));
+        const QUrlQuery query(url);
+        QCOMPARE(query.queryItemValue("name", QUrl::FullyDecoded), QString::fromUtf8("São Paulo"));
+        QCOMPARE(query.queryItemValue("language"), QStringLiteral("pt"));
+        QCOMPARE(query.queryItemValue("count"), QStringLiteral("8"));
+        QCOMPARE(query.queryItemValue("format"), QStringLiteral("json"));
+    }
+
+    void recordedPlaces() {
+        const auto matches = OpenMeteo::places(fixture(QStringLiteral("openmeteo-places.json")));
+        QVERIFY(matches);
+        const QList<OpenMeteo::PlaceMatch> expected{
+            {"Berlin", "Land Berlin", "Germany", 52.52437, 13.41053},
+            {"Berlin", "New Hampshire", "United States", 44.46867, -71.18508},
+            {"Bern", "", "Switzerland", 46.94809, 7.44744}};
+        QCOMPARE(*matches, expected);
+    }
+
+    void places_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("count");
+        QTest::newRow("no results key") << QByteArray("{\"generationtime_ms\":0.5}") << 0;
+        QTest::newRow("empty results") << QByteArray("{\"results\":[]}") << 0;
+        QTest::newRow("nameless entry skipped")
+            << QByteArray("{\"results\":[{\"latitude\":1,\"longitude\":2},"
+                          "{\"name\":\"Oslo\",\"latitude\":59.9,\"longitude\":10.7}]}")
+            << 1;
+        QTest::newRow("coordinate out of range skipped")
+            << QByteArray("{\"results\":[{\"name\":\"X\",\"latitude\":91,\"longitude\":2}]}") << 0;
+        QTest::newRow("coordinate a string skipped")
+            << QByteArray("{\"results\":[{\"name\":\"X\",\"latitude\":\"1\",\"longitude\":2}]}")
+            << 0;
+        QTest::newRow("entry not an object skipped") << QByteArray("{\"results\":[7]}") << 0;
+        QTest::newRow("results not an array") << QByteArray("{\"results\":{}}") << -1;
+        QTest::newRow("error answer")
+            << QByteArray("{\"error\":true,\"reason\":\"Parameter count must be between 1 and "
+                          "100.\",\"results\":null}")
+            << -1;
+        QTest::newRow("truncated")
+            << fixture(QStringLiteral("openmeteo-places.json")).left(100) << -1;
+        QTest::newRow("empty") << QByteArray() << -1;
+    }
+    void places() {
+        QFETCH(QByteArray, json);
+        QFETCH(int, count);
+        const auto matches = OpenMeteo::places(json);
+        QCOMPARE(matches ? int(matches->size()) : -1, count);
     }
 };
 

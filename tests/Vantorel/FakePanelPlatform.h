@@ -6,6 +6,7 @@
 #include "ManualClock.h"
 #include "PanelPlatform.h"
 
+#include <QHash>
 #include <QWindow>
 
 #include <algorithm>
@@ -51,6 +52,9 @@ public:
     std::set<Combination> grabbed;
     std::set<quint32> watched;
     QList<QString> calls;
+    // What the keys type, and the key numbers of native scan codes.
+    QHash<quint32, QString> names;
+    QHash<quint32, quint32> scanCodes;
 
     bool available() const override { return connected; }
     Grab grab(quint32 keyNumber, quint32 modifiers) override {
@@ -76,6 +80,16 @@ public:
     void unwatch(quint32 keyNumber) override {
         calls.append(QStringLiteral("unwatch %1").arg(keyNumber));
         watched.erase(keyNumber);
+    }
+    std::optional<QString> keyName(quint32 keyNumber) const override {
+        if (!names.contains(keyNumber))
+            return std::nullopt;
+        return names.value(keyNumber);
+    }
+    std::optional<quint32> keyNumber(quint32 nativeScanCode) const override {
+        if (!scanCodes.contains(nativeScanCode))
+            return std::nullopt;
+        return scanCodes.value(nativeScanCode);
     }
     bool holds(quint32 keyNumber, quint32 modifiers) const {
         return grabbed.count({keyNumber, modifiers}) > 0;

@@ -204,12 +204,13 @@ private:
 // One run of the program built with the tests, its output collected as it comes.
 class Run {
 public:
-    Run(const QString& program, const QProcessEnvironment& environment) {
+    Run(const QString& program, const QProcessEnvironment& environment,
+        const QStringList& arguments = {}) {
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(&m_process, &QProcess::readyRead,
                          [this] { m_log += m_process.readAll(); });
-        m_process.start(program, {});
+        m_process.start(program, arguments);
     }
     ~Run() {
         if (!terminate())
@@ -318,16 +319,19 @@ public:
         return Shown{window, frame(window), bool(attributes->override_redirect)};
     }
 
-    // The viewable window named "Vantorel", wherever the window manager put it.
-    std::optional<Shown> panel() {
+    // The viewable window named `title`, wherever the window manager put it.
+    std::optional<Shown> named(const QByteArray& title) {
         for (xcb_window_t window : descendants(m_root)) {
-            if (name(window) != "Vantorel")
+            if (name(window) != title)
                 continue;
             if (const std::optional<Shown> found = shown(window))
                 return found;
         }
         return std::nullopt;
     }
+    // The panel, named "Vantorel".
+    std::optional<Shown> panel() { return named("Vantorel"); }
+    std::optional<Shown> settings() { return named("Vantorel Settings"); }
 
     QRect frame(xcb_window_t window) {
         Reply<xcb_get_geometry_reply_t> geometry(

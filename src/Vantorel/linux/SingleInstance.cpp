@@ -23,6 +23,7 @@ namespace {
 const QString summonPath = QStringLiteral("/studio/hushwell/vantorel");
 const QString summonInterface = QStringLiteral("studio.hushwell.vantorel");
 const QString summonMember = QStringLiteral("summon");
+const QString settingsMember = QStringLiteral("showSettings");
 const QString bundleIdentifier = QStringLiteral("studio.hushwell.vantorel");
 
 struct Candidate {
@@ -118,10 +119,11 @@ QString SingleInstanceOwner::lockName(const QByteArray& session) {
     return QStringLiteral("instance-%1.lock").arg(QString::fromLatin1(digest.toHex().left(16)));
 }
 
-std::unique_ptr<SingleInstanceOwner> SingleInstanceOwner::acquire(const ModeTest& selectsMode) {
+std::unique_ptr<SingleInstanceOwner> SingleInstanceOwner::acquire(const ModeTest& selectsMode,
+                                                                  Request request) {
     const qint32 own = qint32(::getpid());
     if (const auto existing = SingleInstanceDecision::existing(own, peers(own, selectsMode))) {
-        relay(*existing);
+        relay(*existing, QDBusConnection::sessionBus(), request);
         return nullptr;
     }
     const QString path = lockPath();
@@ -138,7 +140,7 @@ std::unique_ptr<SingleInstanceOwner> SingleInstanceOwner::acquire(const ModeTest
     }
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         ::close(descriptor);
-        relay(0);
+        relay(0, QDBusConnection::sessionBus(), request);
         return nullptr;
     }
     return std::unique_ptr<SingleInstanceOwner>(new SingleInstanceOwner(descriptor));
@@ -148,12 +150,13 @@ SingleInstanceOwner::~SingleInstanceOwner() {
     ::close(m_descriptor);
 }
 
-void SingleInstanceOwner::relay(qint32 pid, QDBusConnection bus) {
+void SingleInstanceOwner::relay(qint32 pid, QDBusConnection bus, Request request) {
     if (!bus.isConnected()) {
         qCDebug(logInstance, "No session bus; the summon for pid %d goes nowhere.", pid);
         return;
     }
-    QDBusMessage message = QDBusMessage::createSignal(summonPath, summonInterface, summonMember);
+    QDBusMessage message = QDBusMessage::createSignal(
+        summonPath, summonInterface, request == Request::settings ? settingsMember : summonMember);
     message << pid;
     // Repeated, because the instance addressed may still be finishing its own start-up.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -170,8 +173,14 @@ SummonReceiver::SummonReceiver(QDBusConnection bus, QObject* parent)
         qCDebug(logInstance, "Waiting for summons on the session bus.");
     else
         qCWarning(logInstance, "No session bus; later launches cannot summon this instance.");
+    bus.connect(QString(), summonPath, summonInterface, settingsMember, this,
+                SLOT(receiveSettings(int)));
 }
 
 void SummonReceiver::receive(int pid) {
     emit summoned(pid);
+}
+
+void SummonReceiver::receiveSettings(int pid) {
+    emit settingsSummoned(pid);
 }

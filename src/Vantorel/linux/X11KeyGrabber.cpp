@@ -253,6 +253,13 @@ bool X11KeyGrabber::keyReleased(const xcb_key_release_event_t& event) {
     return true;
 }
 
+std::optional<quint32> X11KeyGrabber::keyNumber(quint32 nativeScanCode) const {
+    if (const std::optional<int> number =
+            KeyCodes::keyNumber(int(nativeScanCode) - KeyCodes::x11Offset))
+        return quint32(*number);
+    return std::nullopt;
+}
+
 std::optional<QString> X11KeyGrabber::keyName(quint32 keyNumber) const {
     const std::optional<Combination> key = combination(keyNumber, 0);
     if (!m_connection || !key)

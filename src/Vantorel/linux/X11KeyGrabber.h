@@ -34,6 +34,8 @@ public:
 
     // The layout's own text for the key, read from the server's keymap with xkbcommon.
     std::optional<QString> keyName(quint32 keyNumber) const override;
+    // X11 key events carry the keycode as their scan code.
+    std::optional<quint32> keyNumber(quint32 nativeScanCode) const override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 

@@ -4,6 +4,7 @@
 #include "PrintStats.h"
 #include "PrintWeather.h"
 #include "RenderPanel.h"
+#include "RenderSettings.h"
 #include "TraceFile.h"
 #include "VolumeCapacity.h"
 
@@ -101,6 +102,12 @@ const QList<Mode>& modes() {
              return startsWith(arguments, QStringLiteral("--render-panel"));
          },
          traced<renderPanel>},
+        {QStringLiteral("--render-settings FILE.png --appearance light|dark"),
+         QStringLiteral("Render the settings window to a PNG file."),
+         [](const QStringList& arguments) {
+             return startsWith(arguments, QStringLiteral("--render-settings"));
+         },
+         renderSettings},
     };
     return all;
 }
@@ -126,7 +133,8 @@ bool CommandLine::selectsMode(const QStringList& arguments) {
 QString CommandLine::help() {
     QString text = QStringLiteral("Usage: vantorel [MODE]\n\n"
                                   "Without arguments Vantorel starts, or asks the copy already "
-                                  "running to show its panel.\nAny arguments other than the forms "
+                                  "running to show its panel.\nWith --settings it opens the "
+                                  "settings window instead.\nAny arguments other than the forms "
                                   "below also start it.\n\n");
     for (const Mode& mode : modes())
         text += QStringLiteral("  %1\n      %2\n").arg(mode.form, mode.summary);

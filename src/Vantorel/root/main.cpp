@@ -55,7 +55,10 @@ int main(int argc, char* argv[]) {
         qCWarning(logInstance, "No X11 display could be reached; running without one (%s).",
                   qUtf8Printable(QGuiApplication::platformName()));
 
-    const auto owner = SingleInstanceOwner::acquire(&CommandLine::selectsMode);
+    const bool wantsSettings = arguments.contains(CommandLine::settingsArgument);
+    const auto owner = SingleInstanceOwner::acquire(
+        &CommandLine::selectsMode, wantsSettings ? SingleInstanceOwner::Request::settings
+                                                 : SingleInstanceOwner::Request::panel);
     if (!owner)
         return 0;
 
@@ -73,6 +76,8 @@ int main(int argc, char* argv[]) {
                              std::make_unique<AutostartEntry>(AutostartEntry::standard()),
                              DesktopPlatform::moduleSources());
         delegate.applicationDidFinishLaunching();
+        if (wantsSettings)
+            delegate.showSettings();
         app.exec();
         delegate.applicationWillTerminate();
     }

@@ -271,6 +271,19 @@ private slots:
         QVERIFY2(m_vantorel->exitedCleanly(), log());
     }
 
+    // "Settings…" is the second entry; the menu is worked with the keyboard.
+    void menuOpensSettings() {
+        startTray();
+        startVantorel();
+        const std::optional<Shown> icon = settledTrayIcon();
+        QVERIFY2(icon, log());
+        clickAt(icon->frame, 3);
+        QVERIFY2(eventually([&] { return menu().has_value(); }), log());
+        xdotool({"key", "Down", "Down", "Return"});
+        QVERIFY2(eventually([&] { return m_server->settings().has_value(); }), log());
+        QVERIFY(!menu());
+    }
+
     // Without a tray host the shortcut still works; a host that starts later, as when the program
     // starts before the desktop's panel, still gets the icon.
     void runsWithoutATrayUntilOneStarts() {

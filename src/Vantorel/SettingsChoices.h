@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// The options of the settings window's pickers, each as {value, text}: the stored identifier and
+// the title shown, in the order of the type's cases.
+class SettingsChoices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(QVariantList layouts READ layouts CONSTANT)
+    Q_PROPERTY(QVariantList nowPlayingStyles READ nowPlayingStyles CONSTANT)
+    Q_PROPERTY(QVariantList weatherStyles READ weatherStyles CONSTANT)
+    Q_PROPERTY(QVariantList surfaces READ surfaces CONSTANT)
+    Q_PROPERTY(QVariantList barColors READ barColors CONSTANT)
+    // "Vantorel " and the version of the build.
+    Q_PROPERTY(QString nameAndVersion READ nameAndVersion CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    static QVariantList layouts();
+    static QVariantList nowPlayingStyles();
+    static QVariantList weatherStyles();
+    static QVariantList surfaces();
+    static QVariantList barColors();
+    static QString nameAndVersion();
+};

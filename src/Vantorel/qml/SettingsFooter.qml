@@ -1,0 +1,14 @@
+import QtQuick
+import QtQuick.Controls.Fusion
+import Vantorel
+
+// A note under a section: caption size, secondary colour.
+Label {
+    required property string note
+
+    text: note
+    width: parent ? parent.width : implicitWidth
+    wrapMode: Text.WordWrap
+    font.pixelSize: 10
+    color: Appearance.secondaryText
+}

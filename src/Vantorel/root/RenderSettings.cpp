@@ -1,0 +1,117 @@
+#include "RenderSettings.h"
+
+#include "Appearance.h"
+#include "AutostartEntry.h"
+#include "DefaultsFile.h"
+#include "DesktopPlatform.h"
+#include "EventLoopClock.h"
+#include "HotKey.h"
+#include "PanelModel.h"
+#include "PlaceSearch.h"
+#include "ShortcutRecorder.h"
+#include "ViewEngine.h"
+#include "X11KeyGrabber.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickRenderControl>
+#include <QQuickRenderTarget>
+#include <QQuickWindow>
+#include <QtMath>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const QString& message) {
+    std::fprintf(stderr, "vantorel: %s\n", qUtf8Printable(message));
+    return 2;
+}
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (!root || root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+int renderSettings(const QStringList& arguments) {
+    qputenv("QT_QUICK_BACKEND", "software");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
+    static int argc = 1;
+    static char name[] = "vantorel";
+    static char* argv[] = {name, nullptr};
+    QGuiApplication application(argc, argv);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+
+    QCommandLineParser parser;
+    parser.addOption({"render-settings", "Render the settings window.", "file"});
+    parser.addOption({"appearance", "light or dark.", "appearance"});
+    if (!parser.parse(QStringList{QStringLiteral("vantorel")} + arguments))
+        return fail(parser.errorText());
+    const QString file = parser.value("render-settings");
+    if (file.isEmpty())
+        return fail(QStringLiteral("--render-settings needs the file to write"));
+    const QString look = parser.value("appearance");
+    if (look != QLatin1String("light") && look != QLatin1String("dark"))
+        return fail(QStringLiteral("--appearance is light or dark"));
+    Appearance::instance().setSource(std::make_unique<FixedAppearanceSource>(
+        AppearanceSettings{.dark = look == QLatin1String("dark")}));
+
+    DefaultsFile& defaults = DefaultsFile::standard();
+    EventLoopClock clock;
+    PanelModel model(defaults, std::make_unique<AutostartEntry>(AutostartEntry::standard()),
+                     DesktopPlatform::moduleSources(), clock);
+    model.setShortcut(HotKey::saved(defaults));
+    model.setAutomaticUpdateChecks(false);
+    const X11KeyGrabber keys;
+    ShortcutRecorder recorder(model, defaults, nullptr, keys);
+    PlaceSearch places(defaults, clock);
+
+    QQmlEngine engine;
+    ViewEngine::prepare(engine);
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Vantorel/SettingsView.qml")));
+    const std::unique_ptr<QObject> object(component.createWithInitialProperties(
+        {{QStringLiteral("model"), QVariant::fromValue(&model)},
+         {QStringLiteral("recorder"), QVariant::fromValue(&recorder)},
+         {QStringLiteral("places"), QVariant::fromValue(&places)}}));
+    auto* view = qobject_cast<QQuickItem*>(object.get());
+    if (!view)
+        return fail(component.errorString());
+
+    QQuickRenderControl control;
+    QQuickWindow window(&control);
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(440, 640));
+    control.polishItems();
+    // Tall enough for the whole form, so nothing is scrolled away.
+    const QQuickItem* form = findItem(view, QStringLiteral("form"));
+    const int height = form ? qCeil(form->height()) : 640;
+    window.resize(440, height);
+    view->setSize(QSizeF(440, height));
+    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    window.setRenderTarget(QQuickRenderTarget::fromPaintDevice(&image));
+    // The layouts settle over a few polish passes, as over a real window's first frames; each
+    // frame repaints only what changed.
+    image.fill(Appearance::instance().window());
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::processEvents();
+        control.polishItems();
+        control.beginFrame();
+        control.sync();
+        control.render();
+        control.endFrame();
+    }
+    if (image.isNull() || !image.save(file, "PNG"))
+        return fail(QStringLiteral("could not write %1").arg(file));
+    return 0;
+}
