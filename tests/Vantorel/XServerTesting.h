@@ -78,6 +78,12 @@ public:
         }
     }
 
+    // The X server going away under its clients, as when the desktop session ends abruptly.
+    void killServer() {
+        m_server.kill();
+        m_server.waitForFinished();
+    }
+
     QByteArray display() const { return m_display; }
     QByteArray busAddress() const { return m_busAddress; }
     bool hasWindowManager() const { return m_windowManager.state() == QProcess::Running; }

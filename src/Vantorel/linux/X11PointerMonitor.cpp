@@ -84,9 +84,12 @@ void X11PointerMonitor::readEvents() {
     while (const X11Support::Reply<xcb_generic_event_t> event{xcb_poll_for_event(m_connection)})
         handle(*event);
     if (xcb_connection_has_error(m_connection)) {
-        qCWarning(logDesktop) << "Lost the pointer monitor's X connection";
         m_notifier->setEnabled(false);
         m_pending.stop();
+        // When the server itself went away, Qt's connection says so and ends the program; a
+        // line of ours would only repeat it.
+        if (X11Support::serverReachable())
+            qCWarning(logDesktop) << "Lost the pointer monitor's X connection";
     }
 }
 

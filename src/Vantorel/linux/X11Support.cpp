@@ -38,6 +38,15 @@ xcb_connection_t* X11Support::connection() {
     return application ? application->connection() : nullptr;
 }
 
+bool X11Support::serverReachable() {
+    xcb_connection_t* const own = connection();
+    if (!own || xcb_connection_has_error(own))
+        return false;
+    const Reply<xcb_get_input_focus_reply_t> reply(
+        xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
+    return reply && !xcb_connection_has_error(own);
+}
+
 xcb_window_t X11Support::rootWindow(xcb_connection_t* connection) {
     return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
 }

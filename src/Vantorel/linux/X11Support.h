@@ -21,6 +21,8 @@ template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 // The application's own connection, or null when Qt does not run on xcb.
 xcb_connection_t* connection();
+// Whether the application's own connection still reaches the X server (one round trip).
+bool serverReachable();
 // The root window of the connection's first screen.
 xcb_window_t rootWindow(xcb_connection_t* connection);
 // The atom of `name` (one round trip; XCB_ATOM_NONE when the server does not answer).

@@ -115,6 +115,25 @@ private slots:
         QCOMPARE(m_vantorel->process().exitCode(), 0);
     }
 
+    // The X server going away under the program, on a server of this test's own: the program
+    // ends by itself with one line saying why, not with a crash or a core dump.
+    void serverGoneEndsTheProgram() {
+        Session session(QSize(1280, 800));
+        QVERIFY(!session.display().isEmpty());
+        QVERIFY(session.startBus());
+        Run run(m_home.program(), m_home.environment(session));
+        QVERIFY2(run.launched(), run.log().constData());
+        const qsizetype before = run.log().size();
+        session.killServer();
+        QVERIFY2(eventually([&] { return run.process().state() == QProcess::NotRunning; }),
+                 run.log().constData());
+        QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+        QVERIFY(run.process().exitCode() != 0);
+        const QList<QByteArray> lines = run.log().mid(before).trimmed().split('\n');
+        QVERIFY2(lines.size() == 1, run.log().mid(before).constData());
+        QVERIFY2(lines.first().contains("X11 connection"), lines.first().constData());
+    }
+
     void cornerPauseOpensAndLeavingCloses() {
         startVantorel();
         moveTo(QPoint(600, 500));
