@@ -78,11 +78,10 @@ public:
         }
     }
 
-    // The X server going away under its clients, as when the desktop session ends abruptly.
-    void killServer() {
-        m_server.kill();
-        m_server.waitForFinished();
-    }
+    // The X server or the session bus going away under their clients, as when the desktop
+    // session ends abruptly.
+    void killServer() { killNow(m_server); }
+    void killBus() { killNow(m_bus); }
 
     QByteArray display() const { return m_display; }
     QByteArray busAddress() const { return m_busAddress; }
@@ -139,6 +138,11 @@ public:
     }
 
 private:
+    static void killNow(QProcess& process) {
+        process.kill();
+        process.waitForFinished();
+    }
+
     // Blocks, without an event loop, until the process has written one line.
     static std::optional<QByteArray> firstLine(QProcess& process) {
         QByteArray output;

@@ -134,6 +134,28 @@ private slots:
         QVERIFY2(lines.first().contains("X11 connection"), lines.first().constData());
     }
 
+    // The session bus going away under the program: it keeps running, the shortcut still
+    // opens the panel, and SIGTERM still ends it cleanly. Qt does not reconnect to a bus that
+    // comes back, so a second launch cannot reach this copy until it is restarted.
+    void busGoneKeepsTheProgramRunning() {
+        Session session(QSize(1280, 800));
+        QVERIFY(!session.display().isEmpty());
+        QVERIFY(session.startBus());
+        Server server(session.display());
+        QVERIFY(server.ok());
+        const QProcessEnvironment environment = m_home.environment(session);
+        Run run(m_home.program(), environment);
+        QVERIFY2(run.launched(), run.log().constData());
+        session.killBus();
+        QVERIFY(XServerTesting::xdotool(environment, {"key", "ctrl+alt+s"}));
+        QVERIFY2(eventually([&] { return server.panel().has_value(); }), run.log().constData());
+        QVERIFY(XServerTesting::xdotool(environment, {"key", "ctrl+alt+s"}));
+        QVERIFY2(eventually([&] { return !server.panel(); }), run.log().constData());
+        QVERIFY2(run.terminate(), run.log().constData());
+        QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.process().exitCode(), 0);
+    }
+
     void cornerPauseOpensAndLeavingCloses() {
         startVantorel();
         moveTo(QPoint(600, 500));
