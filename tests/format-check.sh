@@ -3,7 +3,7 @@
 # them all: starting it once per file made this the slowest test of the suite.
 set -u
 cd "$1"
-mapfile -t files < <(find src tests bench -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+mapfile -t files < <(find src tests bench fuzz -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 report=$(clang-format --dry-run -Werror "${files[@]}" 2>&1)
 status=$?
 unformatted=$(grep -oE '^[^:]+:[0-9]+:[0-9]+: error' <<<"$report" | cut -d: -f1 | sort -u)

@@ -78,6 +78,11 @@ public:
         }
     }
 
+    // The X server or the session bus going away under their clients, as when the desktop
+    // session ends abruptly.
+    void killServer() { killNow(m_server); }
+    void killBus() { killNow(m_bus); }
+
     QByteArray display() const { return m_display; }
     QByteArray busAddress() const { return m_busAddress; }
     bool hasWindowManager() const { return m_windowManager.state() == QProcess::Running; }
@@ -133,6 +138,11 @@ public:
     }
 
 private:
+    static void killNow(QProcess& process) {
+        process.kill();
+        process.waitForFinished();
+    }
+
     // Blocks, without an event loop, until the process has written one line.
     static std::optional<QByteArray> firstLine(QProcess& process) {
         QByteArray output;

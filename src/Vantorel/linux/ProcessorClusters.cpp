@@ -8,6 +8,10 @@
 
 namespace {
 
+// The kernel numbers processors below its build limit, 8192 at most; its lists are ascending, so
+// a list never names more processors than that.
+constexpr int processorLimit = 8192;
+
 std::optional<int> number(QByteArrayView text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
@@ -34,7 +38,8 @@ std::optional<QList<int>> ProcessorClusters::parseList(QByteArrayView text) {
         const qsizetype dash = part.indexOf('-');
         const std::optional<int> first = number(dash < 0 ? part : part.left(dash));
         const std::optional<int> last = dash < 0 ? first : number(part.mid(dash + 1));
-        if (!first || !last || *last < *first)
+        if (!first || !last || *last < *first || *last >= processorLimit ||
+            (!result.isEmpty() && *first <= result.last()))
             return std::nullopt;
         for (int index = *first; index <= *last; ++index)
             result.append(index);

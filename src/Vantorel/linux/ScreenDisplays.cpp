@@ -75,7 +75,7 @@ void ScreenDisplays::readEvents() {
                     type == m_randrEvents + XCB_RANDR_NOTIFY;
     }
     if (xcb_connection_has_error(m_connection)) {
-        qCWarning(logDesktop) << "Lost the display monitor's X connection";
+        X11Support::reportLostConnection("display monitor");
         m_notifier->setEnabled(false);
         return;
     }

@@ -69,7 +69,7 @@ void X11RawInput::readEvents() {
             m_handler(generic);
     }
     if (xcb_connection_has_error(m_connection) && m_notifier->isEnabled()) {
-        qCWarning(logDesktop) << "Lost the X connection of the" << m_what;
+        X11Support::reportLostConnection(m_what);
         m_notifier->setEnabled(false);
     }
 }

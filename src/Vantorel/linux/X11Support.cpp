@@ -1,5 +1,7 @@
 #include "X11Support.h"
 
+#include "Logging.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -36,6 +38,20 @@ xcb_connection_t* X11Support::connection() {
     const auto* application =
         qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return application ? application->connection() : nullptr;
+}
+
+bool X11Support::serverReachable() {
+    xcb_connection_t* const own = connection();
+    if (!own || xcb_connection_has_error(own))
+        return false;
+    const Reply<xcb_get_input_focus_reply_t> reply(
+        xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
+    return reply && !xcb_connection_has_error(own);
+}
+
+void X11Support::reportLostConnection(const char* what) {
+    if (serverReachable())
+        qCWarning(logDesktop, "Lost the X connection of the %s", what);
 }
 
 xcb_window_t X11Support::rootWindow(xcb_connection_t* connection) {

@@ -21,6 +21,11 @@ template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 // The application's own connection, or null when Qt does not run on xcb.
 xcb_connection_t* connection();
+// Whether the application's own connection still reaches the X server (one round trip).
+bool serverReachable();
+// Logs that a connection of ours to the server broke, serving `what`; not when the server itself
+// went away, as Qt's connection says so then and ends the program.
+void reportLostConnection(const char* what);
 // The root window of the connection's first screen.
 xcb_window_t rootWindow(xcb_connection_t* connection);
 // The atom of `name` (one round trip; XCB_ATOM_NONE when the server does not answer).

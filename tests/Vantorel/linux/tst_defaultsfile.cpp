@@ -1,6 +1,7 @@
 #include "DefaultsFile.h"
 #include "FileTesting.h"
 #include "PrivateFiles.h"
+#include "PrivateMounts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,6 +10,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -40,6 +42,26 @@ private:
     QtMessageHandler m_previous;
 };
 
+// Root writes through permission bits, so its folder faults are mounts: a read-only bind mount or
+// a tiny tmpfs, in the test's own mount namespace.
+bool mountReadOnly(const QByteArray& folder) {
+    return ::mount(folder.constData(), folder.constData(), nullptr, MS_BIND, nullptr) == 0 &&
+           ::mount(nullptr, folder.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
+                   nullptr) == 0;
+}
+
+// Fills the file system of `path` until it refuses another byte.
+void fill(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(fd >= 0);
+    const QByteArray block(4096, 'x');
+    while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+    }
+    const int error = errno;
+    ::close(fd);
+    QCOMPARE(error, ENOSPC);
+}
+
 void write(const QString& path, const QByteArray& data) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -52,6 +74,8 @@ class TestUserDefaults : public QObject {
 private slots:
     void init() { QVERIFY(m_dir.isValid()); }
     void cleanup() {
+        // A mount that a failed fault test left behind; not a mount point otherwise.
+        ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
     }
@@ -177,14 +201,20 @@ private slots:
     }
 
     void failedWriteKeepsTheOldFile_data() {
-        QTest::addColumn<bool>("readOnlyFolder"); // otherwise: a file-size limit of 0
-        QTest::newRow("read-only folder") << true;
-        QTest::newRow("disk refuses the bytes") << false;
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("read-only folder") << QStringLiteral("read-only");
+        QTest::newRow("full disk") << QStringLiteral("full");
+        QTest::newRow("file-size limit of 0") << QStringLiteral("size limit");
     }
     void failedWriteKeepsTheOldFile() {
-        QFETCH(bool, readOnlyFolder);
-        if (readOnlyFolder && ::geteuid() == 0)
-            QSKIP("root writes into read-only folders; the file-size row covers the failure");
+        QFETCH(QString, fault);
+        const QByteArray folder = QFile::encodeName(m_dir.path());
+        const bool root = ::geteuid() == 0;
+        if ((fault == u"full" || (fault == u"read-only" && root)) && !privateMounts())
+            QSKIP("no mount namespace allowed here");
+        if (fault == u"full")
+            QVERIFY(::mount("tmpfs", folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                            "size=32k,mode=0700") == 0);
         DefaultsFile defaults(domain, m_dir.path());
         QVERIFY(defaults.setValue(QStringLiteral("panelWidth"), 300));
         const QString path = defaults.filePath(domain);
@@ -193,10 +223,19 @@ private slots:
 
         LogCapture log;
         bool stored = true;
-        if (readOnlyFolder) {
-            QVERIFY(::chmod(QFile::encodeName(m_dir.path()).constData(), 0500) == 0);
+        if (fault == u"read-only" && root) {
+            QVERIFY(mountReadOnly(folder));
             stored = defaults.setValue(QStringLiteral("panelWidth"), 400);
-            QVERIFY(::chmod(QFile::encodeName(m_dir.path()).constData(), 0700) == 0);
+            QVERIFY(::umount2(folder.constData(), MNT_DETACH) == 0);
+        } else if (fault == u"read-only") {
+            QVERIFY(::chmod(folder.constData(), 0500) == 0);
+            stored = defaults.setValue(QStringLiteral("panelWidth"), 400);
+            QVERIFY(::chmod(folder.constData(), 0700) == 0);
+        } else if (fault == u"full") {
+            const QByteArray filler = folder + "/filler";
+            fill(filler);
+            stored = defaults.setValue(QStringLiteral("panelWidth"), 400);
+            QVERIFY(::unlink(filler.constData()) == 0);
         } else {
             rlimit previous;
             QVERIFY(::getrlimit(RLIMIT_FSIZE, &previous) == 0);
@@ -307,5 +346,10 @@ private:
     QTemporaryDir m_dir;
 };
 
-QTEST_GUILESS_MAIN(TestUserDefaults)
+int main(int argc, char* argv[]) {
+    privateMounts();
+    QCoreApplication application(argc, argv);
+    TestUserDefaults test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_defaultsfile.moc"

@@ -1,3 +1,4 @@
+#include "Fixtures.h"
 #include "NetworkPath.h"
 #include "ProcessorClusters.h"
 #include "StatsReader.h"
@@ -574,6 +575,14 @@ private slots:
         QTest::newRow("backwards range") << QByteArray("3-1") << std::optional<QList<int>>();
         QTest::newRow("not a number") << QByteArray("0-x") << std::optional<QList<int>>();
         QTest::newRow("negative") << QByteArray("-1") << std::optional<QList<int>>();
+        QTest::newRow("last possible processor")
+            << QByteArray("8190-8191") << std::optional(QList<int>{8190, 8191});
+        QTest::newRow("beyond the processor limit")
+            << QByteArray("0-8192") << std::optional<QList<int>>();
+        QTest::newRow("overlapping ranges") << QByteArray("0-3,2-5") << std::optional<QList<int>>();
+        QTest::newRow("out of order") << QByteArray("4,1") << std::optional<QList<int>>();
+        QTest::newRow("range to the largest int (found by fuzzing)")
+            << fixture("fuzz/cpu-list-huge-range") << std::optional<QList<int>>();
     }
 
     void processorLists() {

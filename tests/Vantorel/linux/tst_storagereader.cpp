@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 Q_DECLARE_METATYPE(BackupReading)
 
 namespace {
@@ -125,6 +127,7 @@ private slots:
     void startupProbe_data();
     void startupProbe();
     void sampleWhileProbing();
+    void closingWhileProbingLeavesNoChild();
     void diskRates();
     void mountChangeNeverSpikes();
     void noDiskCounters();
@@ -243,6 +246,29 @@ void StorageReaderTest::sampleWhileProbing() {
     QVERIFY(!refresh.isFinished());
     writeFile(gate, "");
     QVERIFY(await(refresh));
+}
+
+// The program ending (SIGTERM included) closes the reader while a probe runs: the probe is
+// killed and reaped before the reader is gone, so no child outlives the program.
+void StorageReaderTest::closingWhileProbingLeavesNoChild() {
+    Harness harness;
+    const QString pidFile = harness.dir.filePath("probe.pid");
+    harness.setup.executable = harness.script(
+        "probe", QStringLiteral("echo $$ > '%1'; exec sleep 60").arg(pidFile).toUtf8());
+    pid_t probe = 0;
+    {
+        StorageReader reader(harness.setup);
+        await(reader.claim(1));
+        const QFuture<bool> refresh = reader.refreshSpaces(false, 1);
+        QTRY_VERIFY(QFile(pidFile).size() > 0);
+        probe = pid_t(contents(pidFile).trimmed().toInt());
+        QVERIFY(probe > 0);
+        QVERIFY(::kill(probe, 0) == 0);
+        QVERIFY(!refresh.isFinished());
+    }
+    // Reaped, not a zombie waiting for a parent: the process id names no process any more.
+    QCOMPARE(::kill(probe, 0), -1);
+    QCOMPARE(errno, ESRCH);
 }
 
 void StorageReaderTest::diskRates() {

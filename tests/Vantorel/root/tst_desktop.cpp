@@ -145,6 +145,47 @@ private slots:
         QCOMPARE(m_vantorel->process().exitCode(), 0);
     }
 
+    // The X server going away under the program, on a server of this test's own: the program
+    // ends by itself with one line saying why, not with a crash or a core dump.
+    void serverGoneEndsTheProgram() {
+        Session session(QSize(1280, 800));
+        QVERIFY(!session.display().isEmpty());
+        QVERIFY(session.startBus());
+        Run run(m_home.program(), m_home.environment(session));
+        QVERIFY2(run.launched(), run.log().constData());
+        const qsizetype before = run.log().size();
+        session.killServer();
+        QVERIFY2(eventually([&] { return run.process().state() == QProcess::NotRunning; }),
+                 run.log().constData());
+        QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+        QVERIFY(run.process().exitCode() != 0);
+        const QList<QByteArray> lines = run.log().mid(before).trimmed().split('\n');
+        QVERIFY2(lines.size() == 1, run.log().mid(before).constData());
+        QVERIFY2(lines.first().contains("X11 connection"), lines.first().constData());
+    }
+
+    // The session bus going away under the program: it keeps running, the shortcut still
+    // opens the panel, and SIGTERM still ends it cleanly. Qt does not reconnect to a bus that
+    // comes back, so a second launch cannot reach this copy until it is restarted.
+    void busGoneKeepsTheProgramRunning() {
+        Session session(QSize(1280, 800));
+        QVERIFY(!session.display().isEmpty());
+        QVERIFY(session.startBus());
+        Server server(session.display());
+        QVERIFY(server.ok());
+        const QProcessEnvironment environment = m_home.environment(session);
+        Run run(m_home.program(), environment);
+        QVERIFY2(run.launched(), run.log().constData());
+        session.killBus();
+        QVERIFY(XServerTesting::xdotool(environment, {"key", "ctrl+alt+s"}));
+        QVERIFY2(eventually([&] { return server.panel().has_value(); }), run.log().constData());
+        QVERIFY(XServerTesting::xdotool(environment, {"key", "ctrl+alt+s"}));
+        QVERIFY2(eventually([&] { return !server.panel(); }), run.log().constData());
+        QVERIFY2(run.terminate(), run.log().constData());
+        QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.process().exitCode(), 0);
+    }
+
     void cornerPauseOpensAndLeavingCloses() {
         startVantorel();
         moveTo(QPoint(600, 500));

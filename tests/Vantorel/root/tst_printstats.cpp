@@ -171,6 +171,18 @@ void checkThisMachine(const QByteArray& output, bool ownProbe) {
     QVERIFY(third["down"].toString().endsWith("/s"));
 }
 
+// The program's environment with a home, settings and data of its own.
+QProcessEnvironment isolated(const QTemporaryDir& home, const QString& dataDirs) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    environment.insert("XDG_DATA_HOME", home.filePath("data"));
+    environment.insert("XDG_DATA_DIRS", dataDirs);
+    environment.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
+    environment.insert("LC_ALL", "C.UTF-8");
+    return environment;
+}
+
 } // namespace
 
 class TestPrintStats : public QObject {
@@ -257,6 +269,48 @@ private slots:
             status);
         QCOMPARE(status, 0);
         checkThisMachine(output, false);
+    }
+
+    // An empty file system mounted over /proc, in a mount namespace of the program's own, takes
+    // every kernel text the readers use away: each tick still comes, the readings it cannot make
+    // shown as unavailable, and the program ends normally.
+    void withoutProcFiles() {
+        QProcess allowed;
+        allowed.start("unshare", {"--mount", "true"});
+        if (::geteuid() != 0 || !allowed.waitForFinished() || allowed.exitCode() != 0)
+            QSKIP("hiding /proc needs root and a mount namespace");
+        QTemporaryDir home;
+        QProcess program;
+        program.setProcessEnvironment(isolated(home, home.filePath("none")));
+        program.start("unshare",
+                      {"--mount", "--propagation", "private", "sh", "-c",
+                       "mount -t tmpfs none /proc && exec \"$0\" --print-stats --count 2",
+                       VANTOREL_BIN_DIR "/vantorel"});
+        QVERIFY(program.waitForFinished(15000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(program.exitCode() == 0, program.readAllStandardError().constData());
+        const QList<QByteArray> lines = program.readAllStandardOutput().trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        // The second tick has an earlier one to compare with, yet shows what a first tick does.
+        const QJsonObject second = QJsonDocument::fromJson(lines[1]).object();
+        const QJsonObject unavailable{{"cpu", "Unavailable"},
+                                      {"user", "User Unavailable"},
+                                      {"system", "System Unavailable"},
+                                      {"memory", "Unavailable"},
+                                      {"app", "App —"},
+                                      {"wired", "Wired —"},
+                                      {"compressed", "Compressed —"},
+                                      {"pressure", "Unavailable"},
+                                      {"swap", "Swap — GB"},
+                                      {"cpuBar", QJsonArray{0, 0}},
+                                      {"memoryBar", QJsonArray{0, 0, 0}},
+                                      {"up", "—"},
+                                      {"down", "—"}};
+        for (auto it = unavailable.begin(); it != unavailable.end(); ++it)
+            QVERIFY2(second[it.key()] == it.value(), qPrintable(it.key()));
+        QCOMPARE(second["storage"]["read"].toString(), "Unavailable");
+        QCOMPARE(second["storage"]["volumes"].toArray(), QJsonArray());
+        QCOMPARE(second["apps"].toArray(), QJsonArray());
     }
 
     // The startup volume's free space is there from the first storage tick, before the probe
@@ -348,14 +402,7 @@ private slots:
         });
 
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home.path());
-        environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        environment.insert("XDG_DATA_HOME", home.filePath("data"));
-        environment.insert("XDG_DATA_DIRS", data.path());
-        environment.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
-        environment.insert("LC_ALL", "C.UTF-8");
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(isolated(home, data.path()));
         program.start(VANTOREL_BIN_DIR "/vantorel", {"--print-stats", "--count", "3"});
         QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
         QVERIFY(program.waitForFinished(15000));

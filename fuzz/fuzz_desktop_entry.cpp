@@ -1,0 +1,22 @@
+#include "DesktopEntry.h"
+#include "FuzzCheck.h"
+
+// An entry read from a file has its type and name, and its program is what its Exec line
+// names; the Exec parsers also take the raw text as a line of their own.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArrayView text = fuzzInput(data, size);
+    const QString line = QString::fromUtf8(text);
+    DesktopEntry::execArguments(line);
+    if (const std::optional<DesktopProgram> program = DesktopProgram::fromExec(line))
+        FUZZ_REQUIRE(!program->name.isEmpty());
+    for (const QLocale& locale :
+         {QLocale(QLocale::C), QLocale(QLocale::German, QLocale::Austria)}) {
+        const std::optional<DesktopEntry> entry = DesktopEntry::parse(text, locale);
+        if (!entry)
+            continue;
+        FUZZ_REQUIRE(!entry->type.isEmpty() && !entry->name.isEmpty());
+        if (entry->program)
+            FUZZ_REQUIRE(!entry->program->name.isEmpty());
+    }
+    return 0;
+}

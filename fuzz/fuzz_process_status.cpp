@@ -1,0 +1,19 @@
+#include "FuzzCheck.h"
+#include "ProcessText.h"
+
+#include <QByteArrayList>
+
+#include <algorithm>
+
+// A footprint read from a text is read the same from the text with its lines reversed, as the
+// two counts are independent lines.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArrayView text = fuzzInput(data, size);
+    const std::optional<quint64> footprint = ProcessText::footprint(text);
+    if (!footprint || !text.endsWith('\n'))
+        return 0;
+    QList<QByteArray> lines = text.chopped(1).toByteArray().split('\n');
+    std::reverse(lines.begin(), lines.end());
+    FUZZ_REQUIRE(ProcessText::footprint(lines.join('\n') + '\n') == footprint);
+    return 0;
+}
