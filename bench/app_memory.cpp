@@ -49,26 +49,26 @@ private:
     std::vector<pid_t> m_pids;
 };
 
-} // namespace
-
-// A sample as the model takes it every 5 s: the desktop entries are already read.
-static void sample(benchmark::State& state) {
+// Samples as the model takes them every 5 s: the desktop entries are already read.
+void repeatedSamples(benchmark::State& state) {
     AppMemoryReader reader;
     reader.sample(5);
     for (auto _ : state)
         benchmark::DoNotOptimize(reader.sample(5));
     state.counters["processes"] = processCount();
 }
+
+} // namespace
+
+static void sample(benchmark::State& state) {
+    repeatedSamples(state);
+}
 BENCHMARK(sample)->Unit(benchmark::kMillisecond);
 
 // The same over at least 300 processes, each a user's process that is read to the end.
 static void sampleOf300(benchmark::State& state) {
     const Sleepers sleepers(std::max(300 - int(processCount()), 0));
-    AppMemoryReader reader;
-    reader.sample(5);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(reader.sample(5));
-    state.counters["processes"] = processCount();
+    repeatedSamples(state);
 }
 BENCHMARK(sampleOf300)->Unit(benchmark::kMillisecond);
 
