@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <QtNumeric>
 
+#include <string_view>
+
 namespace {
 
 QList<QByteArrayView> split(QByteArrayView text, char separator) {
@@ -112,22 +114,24 @@ QByteArrayView ProcessText::programName(QByteArrayView procStatus) {
 }
 
 std::optional<quint64> ProcessText::footprint(QByteArrayView procStatus) {
-    const std::optional<QList<QByteArrayView>> lines = completeLines(procStatus);
-    if (!lines)
+    if (procStatus.isEmpty() || !procStatus.endsWith('\n'))
         return std::nullopt;
+    // Read for every process at each look, so the lines are walked in place with the standard
+    // library's plain byte searches: only two of some fifty are wanted.
+    const std::string_view text(procStatus.data(), size_t(procStatus.size()));
     std::optional<quint64> anonymous, swapped;
-    for (QByteArrayView line : *lines) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon < 0)
-            continue;
-        const QByteArrayView key = line.first(colon);
-        std::optional<quint64>* value =
-            key == "RssAnon" ? &anonymous : (key == "VmSwap" ? &swapped : nullptr);
+    for (size_t start = 0, end = 0; start < text.size(); start = end + 1) {
+        end = text.find('\n', start);
+        const std::string_view line = text.substr(start, end - start);
+        std::optional<quint64>* value = line.starts_with("RssAnon:")
+                                            ? &anonymous
+                                            : (line.starts_with("VmSwap:") ? &swapped : nullptr);
         if (!value)
             continue;
         if (*value)
             return std::nullopt;
-        *value = kibibytes(line.sliced(colon + 1));
+        const size_t colon = line.find(':') + 1;
+        *value = kibibytes(QByteArrayView(line.data() + colon, qsizetype(line.size() - colon)));
         if (!*value)
             return std::nullopt;
     }

@@ -95,6 +95,7 @@ void MeterItem::setColors(const QVariantList& colors) {
         return;
     m_colorsValue = colors;
     m_colors.clear();
+    m_capsules.clear();
     for (const QVariant& color : colors)
         m_colors.append(color.value<QColor>());
     update();
@@ -113,6 +114,7 @@ void MeterItem::setTrackColor(const QColor& color) {
     if (color == m_trackColor)
         return;
     m_trackColor = color;
+    m_capsules.clear();
     update();
     emit trackColorChanged();
 }
@@ -185,30 +187,62 @@ void MeterItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeome
         place(false);
 }
 
+const QImage& MeterItem::capsule(const QColor& color, double pixelRatio) {
+    const QSize pixels = (size() * pixelRatio).toSize();
+    if (m_capsuleSize != pixels) {
+        m_capsules.clear();
+        m_capsuleSize = pixels;
+    }
+    const auto found = m_capsules.constFind(color.rgba());
+    if (found != m_capsules.cend())
+        return *found;
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRoundedRect(QRectF(0, 0, width(), height()), height() / 2, height() / 2);
+    return *m_capsules.insert(color.rgba(), image);
+}
+
 void MeterItem::paint(QPainter* painter) {
-    const QRectF bounds(0, 0, width(), height());
-    const double radius = height() / 2;
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(m_trackColor);
-    painter->drawRoundedRect(bounds, radius, radius);
+    const double pixelRatio = painter->device()->devicePixelRatioF();
+    const QImage& track = capsule(m_trackColor, pixelRatio);
+    // Copies columns [from, to) of a capsule image to the same place, in device pixels.
+    auto copy = [&](const QImage& image, int from, int to, int at) {
+        if (to > from)
+            painter->drawImage(QRectF(at / pixelRatio, 0, (to - from) / pixelRatio, height()),
+                               image, QRectF(from, 0, to - from, image.height()));
+    };
+    copy(track, 0, track.width(), 0);
     const QList<SegmentFrame> frames = shownFrames();
     const double ownRadius = MeterGeometry::segmentRadius(frames.size(), height());
+    const int end = track.width();
+    const int cap = (track.height() + 1) / 2;
     for (qsizetype index = 0; index < frames.size(); ++index) {
         const SegmentFrame frame = frames[index];
         if (!(frame.width > 0))
             continue;
-        painter->setBrush(segmentColor(index));
-        const QRectF segment(frame.x, 0, frame.width, height());
-        if (ownRadius > 0) {
+        const int left = std::clamp(qRound(frame.x * pixelRatio), 0, end);
+        const int right = std::clamp(qRound((frame.x + frame.width) * pixelRatio), left, end);
+        const QImage& image = capsule(segmentColor(index), pixelRatio);
+        if (ownRadius <= 0) {
+            // Inner ends are square; the outer ends follow the meter's own capsule.
+            copy(image, left, right, left);
+        } else if (right - left >= 2 * cap) {
+            // Its own capsule: the meter's ends around a full-height middle.
+            copy(image, 0, cap, left);
+            copy(image, left + cap, right - cap, left + cap);
+            copy(image, end - cap, end, right - cap);
+        } else {
+            // Narrower than its height: the corners shrink to half its width.
             const double corner = std::min(ownRadius, frame.width / 2);
-            painter->drawRoundedRect(segment, corner, corner);
-            continue;
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(segmentColor(index));
+            painter->drawRoundedRect(QRectF(frame.x, 0, frame.width, height()), corner, corner);
         }
-        // Inner ends are square; the outer ends follow the meter's own capsule.
-        painter->save();
-        painter->setClipRect(segment);
-        painter->drawRoundedRect(bounds, radius, radius);
-        painter->restore();
     }
 }

@@ -3,6 +3,8 @@
 #include "MeterGeometry.h"
 
 #include <QColor>
+#include <QHash>
+#include <QImage>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -78,4 +80,11 @@ private:
     bool m_animated = false;
     QList<SegmentFrame> m_targets;
     QList<SegmentMotion> m_motions;
+
+    // A capsule the size of the meter in `color`, drawn once per size and colour: a meter
+    // repaints at every step of a move, and copying pixels costs a fraction of filling a
+    // rounded outline.
+    const QImage& capsule(const QColor& color, double pixelRatio);
+    QHash<QRgb, QImage> m_capsules;
+    QSize m_capsuleSize;
 };
