@@ -155,6 +155,8 @@ void StatsReader::readPressure() {
 }
 
 std::optional<double> StatsReader::readGpu() {
+    if (m_gpuAbsent)
+        return std::nullopt;
     return m_gpuCache.read<double>(
         [this]() -> std::optional<QStringList> {
             static const QRegularExpression card(QStringLiteral("^card\\d+$"));
@@ -165,7 +167,8 @@ std::optional<double> StatsReader::readGpu() {
                 if (card.match(name).hasMatch() && QFileInfo::exists(file))
                     files.append(file);
             }
-            if (files.isEmpty())
+            m_gpuAbsent = files.isEmpty();
+            if (m_gpuAbsent)
                 return std::nullopt;
             return files;
         },

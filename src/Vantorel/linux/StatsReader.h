@@ -71,6 +71,9 @@ private:
     std::optional<CounterSample> m_previousNetwork;
     QList<CoreGroup> m_groups;
     ResourceCache<QStringList> m_gpuCache; // the cards' gpu_busy_percent files
+    // Most machines have no card with a load counter; once a look found none, the cards are not
+    // listed again at every tick of this reader, which lives as long as one open panel.
+    bool m_gpuAbsent = false;
     NetworkPeak m_peak{1'000'000};
     std::unique_ptr<PathMonitor> m_monitor;
     MemoryPressure m_pressure = MemoryPressure::unavailable;

@@ -238,6 +238,21 @@ private slots:
         QCOMPARE(bench.sample()->gpu, 0.8);
     }
 
+    void gpuIsSoughtOncePerSessionOnAMachineWithoutOne() {
+        QTemporaryDir folder;
+        QVERIFY(copyMachine("plain-4", folder.path()));
+        write(folder.filePath("sys/class/drm/card0/device/vendor"), "0x8086\n");
+        Bench bench(folder.path());
+        bench.reader->begin(true, false).waitForFinished();
+        QCOMPARE(bench.sample()->gpu, std::nullopt);
+        // No listing of the cards at every tick: a counter that appears is seen at the next open.
+        write(folder.filePath("sys/class/drm/card0/device/gpu_busy_percent"), "50\n");
+        QCOMPARE(bench.sample()->gpu, std::nullopt);
+        Bench reopened(folder.path());
+        reopened.reader->begin(true, false).waitForFinished();
+        QCOMPARE(reopened.sample()->gpu, 0.5);
+    }
+
     void memory_data() {
         QTest::addColumn<QString>("machine");
         QTest::addColumn<QStringList>("texts");
