@@ -36,7 +36,8 @@ Item {
         visible: progress.oneLine
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        text: progress.elapsed
+        // Only the shown form's times follow the clock: a hidden text is laid out all the same.
+        text: progress.oneLine ? progress.elapsed : ""
         color: Appearance.labelColor
         font.weight: Appearance.labelWeight
         font.pixelSize: 10
@@ -50,7 +51,7 @@ Item {
         Text {
             id: elapsedTime
             objectName: "elapsedText"
-            text: progress.elapsed
+            text: progress.oneLine ? "" : progress.elapsed
             color: Appearance.labelColor
             font.weight: Appearance.labelWeight
             font.pixelSize: 10
@@ -58,7 +59,8 @@ Item {
         Text {
             objectName: "remainingText"
             anchors.right: parent.right
-            text: progress.track.present ? progress.track.remainingText(progress.at) : ""
+            text: !progress.oneLine && progress.track.present
+                  ? progress.track.remainingText(progress.at) : ""
             color: Appearance.labelColor
             font.weight: Appearance.labelWeight
             font.pixelSize: 10
