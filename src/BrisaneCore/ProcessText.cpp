@@ -29,6 +29,21 @@ std::optional<QList<QByteArrayView>> completeLines(QByteArrayView text) {
     return split(text.chopped(1), '\n');
 }
 
+// Calls `visit` with each line of a text, walked in place (these texts are read for every
+// process at each look) until it returns false. False for a text cut short: each line must end
+// with its newline.
+template <class Visit> bool eachLine(QByteArrayView text, Visit visit) {
+    if (text.isEmpty() || !text.endsWith('\n'))
+        return false;
+    const std::string_view whole(text.data(), size_t(text.size()));
+    for (size_t start = 0, end = 0; start < whole.size(); start = end + 1) {
+        end = whole.find('\n', start);
+        if (!visit(whole.substr(start, end - start)))
+            break;
+    }
+    return true;
+}
+
 // A plain decimal count; absent for anything else, including a value beyond 64 bits.
 std::optional<quint64> number(QByteArrayView word) {
     if (word.isEmpty())
@@ -114,31 +129,38 @@ QByteArrayView ProcessText::programName(QByteArrayView procStatus) {
 }
 
 std::optional<quint64> ProcessText::footprint(QByteArrayView procStatus) {
-    if (procStatus.isEmpty() || !procStatus.endsWith('\n'))
-        return std::nullopt;
-    // Read for every process at each look, so the lines are walked in place with the standard
-    // library's plain byte searches: only two of some fifty are wanted.
-    const std::string_view text(procStatus.data(), size_t(procStatus.size()));
     std::optional<quint64> anonymous, swapped;
-    for (size_t start = 0, end = 0; start < text.size(); start = end + 1) {
-        end = text.find('\n', start);
-        const std::string_view line = text.substr(start, end - start);
+    bool malformed = false;
+    const bool complete = eachLine(procStatus, [&](std::string_view line) {
         std::optional<quint64>* value = line.starts_with("RssAnon:")
                                             ? &anonymous
                                             : (line.starts_with("VmSwap:") ? &swapped : nullptr);
         if (!value)
-            continue;
-        if (*value)
-            return std::nullopt;
-        const size_t colon = line.find(':') + 1;
-        *value = kibibytes(QByteArrayView(line.data() + colon, qsizetype(line.size() - colon)));
-        if (!*value)
-            return std::nullopt;
-    }
+            return true;
+        // A second line of the same kind is as malformed as an unreadable value.
+        if (!value->has_value()) {
+            const size_t colon = line.find(':') + 1;
+            *value = kibibytes(QByteArrayView(line.data() + colon, qsizetype(line.size() - colon)));
+            if (*value)
+                return true;
+        }
+        malformed = true;
+        return false;
+    });
     quint64 total = 0;
-    if (!anonymous || !swapped || qAddOverflow(*anonymous, *swapped, &total))
+    if (!complete || malformed || !anonymous || !swapped ||
+        qAddOverflow(*anonymous, *swapped, &total))
         return std::nullopt;
     return total;
+}
+
+bool ProcessText::withoutAddressSpace(QByteArrayView procStatus) {
+    bool mapped = false;
+    const bool complete = eachLine(procStatus, [&](std::string_view line) {
+        mapped = line.starts_with("VmSize:");
+        return !mapped;
+    });
+    return complete && !mapped;
 }
 
 std::optional<QString> ProcessText::applicationID(QByteArrayView procCgroup) {

@@ -13,6 +13,10 @@ namespace ProcessText {
 // kernel threads and exited processes, which have no such lines.
 std::optional<quint64> footprint(QByteArrayView procStatus);
 
+// /proc/PID/status: whether the whole text shows no address space, as for a kernel thread or a
+// process that ended; neither ever gets one.
+bool withoutAddressSpace(QByteArrayView procStatus);
+
 // /proc/PID/status: the program's name, as the kernel sets it on every exec; empty when the text
 // does not start with a whole Name line.
 QByteArrayView programName(QByteArrayView procStatus);

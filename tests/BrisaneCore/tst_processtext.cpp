@@ -78,6 +78,26 @@ private slots:
         QCOMPARE(ProcessText::footprint(text), expected);
     }
 
+    void withoutAddressSpace_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("kernel thread fixture") << fixture("status-kworker") << true;
+        QTest::newRow("process fixture") << fixture("status-nautilus") << false;
+        QTest::newRow("ended, not yet reaped")
+            << QByteArray("Name:\tsh\nState:\tZ (zombie)\nThreads:\t1\n") << true;
+        QTest::newRow("size line last") << QByteArray("Name:\tsh\nVmSize:\t 4 kB\n") << false;
+        QTest::newRow("a name that looks like a size line")
+            << QByteArray("Name:\tVmSize: 4 kB\nThreads:\t1\n") << true;
+        // A text cut short may have lost its memory lines: it tells nothing.
+        QTest::newRow("cut before the size line") << QByteArray("Name:\tsh\nUmask:\t00") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+    void withoutAddressSpace() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, expected);
+        QCOMPARE(ProcessText::withoutAddressSpace(text), expected);
+    }
+
     void programName_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QByteArray>("expected");

@@ -18,9 +18,9 @@
 
 namespace {
 
-// Status files kept open between samples at most, so that the descriptors of a busy machine stay
-// well below the usual limit of 1024.
-constexpr qsizetype maxOpenStatusFiles = 512;
+// Files kept open between samples at most, so that the descriptors of a busy machine stay well
+// below the usual limit of 1024.
+constexpr qsizetype maxHeldFiles = 512;
 
 // Lookups of a new process's executable and unit: a launcher may move a process it started into
 // the application's scope a moment after starting it.
@@ -111,12 +111,12 @@ QList<AppMemoryRow> AppMemoryReader::sample(int limit) {
         KnownProcess known = previous.empty() ? KnownProcess() : std::move(previous.mapped());
         if (std::optional<ProcessMemory> found = process(folder.get(), name, known))
             processes.append(std::move(*found));
-        if (known.status.isOpen() || known.looks > 0)
+        if (known.holdsFile() || known.looks > 0)
             seen.emplace(name, std::move(known));
     }
     // What is left belongs to processes that ended.
     for (const auto& [pid, ended] : m_known)
-        m_openStatusFiles -= ended.status.isOpen();
+        m_heldFiles -= ended.holdsFile();
     m_known = std::move(seen);
     QList<AppMemoryRow> rows;
     for (AppMemoryEntry& entry : AppMemoryRanking::top(processes, limit, m_setup.locale)) {
@@ -134,7 +134,7 @@ std::optional<quint64> AppMemoryReader::physicalMemory() {
 
 void AppMemoryReader::rest() {
     m_known.clear();
-    m_openStatusFiles = 0;
+    m_heldFiles = 0;
 }
 
 QList<AppMemoryReader::FolderStamp> AppMemoryReader::folderStamps() const {
@@ -199,7 +199,18 @@ std::optional<QString> AppMemoryReader::resolvedProgram(const DesktopProgram& pr
 
 std::optional<ProcessMemory> AppMemoryReader::process(int folder, const QString& pid,
                                                       KnownProcess& known) {
+    if (known.emptyProcess.isOpen()) {
+        // The folder of a process that ended finds none of its files any more.
+        if (::faccessat(known.emptyProcess.get(), "status", F_OK, 0) == 0)
+            return std::nullopt;
+        --m_heldFiles;
+        known = KnownProcess();
+    }
     const std::optional<QByteArrayView> status = readStatus(folder, pid, known);
+    if (status && ProcessText::withoutAddressSpace(*status)) {
+        holdEmptyProcess(folder, pid, known);
+        return std::nullopt;
+    }
     const std::optional<quint64> footprint =
         status ? ProcessText::footprint(*status) : std::nullopt;
     if (!footprint || *footprint == 0)
@@ -218,13 +229,23 @@ std::optional<ProcessMemory> AppMemoryReader::process(int folder, const QString&
 
 // The status text now, from the file kept open or else opened afresh. A kept file that no longer
 // reads belonged to a process that ended; one with the same number now is another process.
+void AppMemoryReader::holdEmptyProcess(int folder, const QString& pid, KnownProcess& known) {
+    const bool held = known.status.isOpen();
+    known.status.reset();
+    if (!held && m_heldFiles >= maxHeldFiles)
+        return;
+    known.emptyProcess = FileDescriptor(
+        ::openat(folder, QFile::encodeName(pid).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    m_heldFiles += int(known.emptyProcess.isOpen()) - int(held);
+}
+
 std::optional<QByteArrayView> AppMemoryReader::readStatus(int folder, const QString& pid,
                                                           KnownProcess& known) {
     if (known.status.isOpen()) {
         if (const std::optional<QByteArrayView> text =
                 KernelFiles::readWholePiece(known.status.get(), m_buffer))
             return text;
-        --m_openStatusFiles;
+        --m_heldFiles;
         known = KnownProcess();
     }
     FileDescriptor file(::openat(folder,
@@ -233,9 +254,9 @@ std::optional<QByteArrayView> AppMemoryReader::readStatus(int folder, const QStr
     if (!file.isOpen())
         return std::nullopt;
     const std::optional<QByteArrayView> text = KernelFiles::readWholePiece(file.get(), m_buffer);
-    if (text && m_openStatusFiles < maxOpenStatusFiles) {
+    if (text && m_heldFiles < maxHeldFiles) {
         known.status = std::move(file);
-        ++m_openStatusFiles;
+        ++m_heldFiles;
     }
     return text;
 }

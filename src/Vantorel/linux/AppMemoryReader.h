@@ -35,8 +35,8 @@ struct AppMemoryReaderSetup {
 // Reads every process's memory footprint and the application it belongs to from /proc and the
 // desktop entries. The entries are read once and again only after an applications folder changed.
 // Each process's status file stays open between samples (up to a limit), and its executable and
-// systemd unit are looked up again only while it is new or after it ran another program: opening
-// and reading the short /proc files is most of a sample's cost.
+// systemd unit are looked up again only while it is new or after it ran another program; a kernel
+// thread is read once. Opening and reading the short /proc files is most of a sample's cost.
 class AppMemoryReader : public AppMemorySource {
 public:
     explicit AppMemoryReader(AppMemoryReaderSetup setup = {});
@@ -55,14 +55,21 @@ private:
     // What is kept of a process between samples.
     struct KnownProcess {
         FileDescriptor status;
+        // In place of `status` for a process without an address space (a kernel thread, or one
+        // that ended), which never gets one: nothing of it is read again, and its /proc folder
+        // is held to tell when the number passes to a new process.
+        FileDescriptor emptyProcess;
         // The program name of the status file when `path` and `applicationID` were read.
         QByteArray name;
         int looks = 0;
         std::optional<QString> path;
         std::optional<QString> applicationID;
+
+        bool holdsFile() const { return status.isOpen() || emptyProcess.isOpen(); }
     };
     std::optional<ProcessMemory> process(int folder, const QString& pid, KnownProcess& known);
     std::optional<QByteArrayView> readStatus(int folder, const QString& pid, KnownProcess& known);
+    void holdEmptyProcess(int folder, const QString& pid, KnownProcess& known);
     void lookUp(int folder, const QString& pid, KnownProcess& known);
 
     const AppMemoryReaderSetup m_setup;
@@ -74,6 +81,6 @@ private:
     bool m_racy = true;
     AppCatalog m_catalog;
     std::map<QString, KnownProcess> m_known;
-    qsizetype m_openStatusFiles = 0;
+    qsizetype m_heldFiles = 0;
     QByteArray m_buffer;
 };

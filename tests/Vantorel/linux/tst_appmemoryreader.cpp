@@ -183,6 +183,41 @@ private slots:
         QCOMPARE(firefoxRow(), line(shared, "Firefox ESR", firefox, "firefox-esr"));
     }
 
+    // A kernel thread is read once; when its number passes to a new process, that one is read.
+    void kernelThreadsAreReadOnce() {
+        QTemporaryDir dir;
+        const QString pidFolder = dir.filePath(QStringLiteral("proc/2"));
+        const QString files = fixtures + QStringLiteral("/proc/2840/");
+        const auto writeNautilus = [&] {
+            return QFile::copy(files + QStringLiteral("status"),
+                               pidFolder + QStringLiteral("/status")) &&
+                   QFile::copy(files + QStringLiteral("cgroup"),
+                               pidFolder + QStringLiteral("/cgroup")) &&
+                   QFile::link(QStringLiteral("/usr/bin/nautilus"),
+                               pidFolder + QStringLiteral("/exe"));
+        };
+        QVERIFY(QDir().mkpath(pidFolder));
+        QVERIFY(QFile::copy(fixtures + QStringLiteral("/proc/2/status"),
+                            pidFolder + QStringLiteral("/status")));
+        AppMemoryReaderSetup setup = fixtureSetup(fixtureHome, QLocale::c());
+        setup.roots.proc = dir.filePath(QStringLiteral("proc"));
+        AppMemoryReader reader(setup);
+        QCOMPARE(reader.sample(anyNumber), QList<AppMemoryRow>());
+
+        // The same thread: its files are not read again.
+        QVERIFY(QFile::remove(pidFolder + QStringLiteral("/status")));
+        QVERIFY(writeNautilus());
+        QCOMPARE(reader.sample(anyNumber), QList<AppMemoryRow>());
+
+        // A new process under the same number: a new folder.
+        QVERIFY(QDir(pidFolder).removeRecursively());
+        QVERIFY(QDir().mkpath(pidFolder));
+        QVERIFY(writeNautilus());
+        const QStringList fresh = lines(AppMemoryReader(setup).sample(anyNumber));
+        QCOMPARE(fresh.size(), 1);
+        QCOMPARE(lines(reader.sample(anyNumber)), fresh);
+    }
+
     // Two real processes of one program, found by the Exec line of an entry written for it.
     void realProcesses_data() {
         QTest::addColumn<bool>("byName");
