@@ -2,9 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QtConcurrent>
 #include <QtTest>
 #include <cerrno>
+#include <future>
 #include <memory>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,14 +15,17 @@ namespace {
 
 using Output = std::optional<QByteArray>;
 
-// The runner blocks, so it runs on a worker thread as it does in the program.
-QFuture<Output> start(const std::shared_ptr<BoundedCommand>& command, const QString& executable,
-                      const QStringList& arguments, double timeout) {
-    return QtConcurrent::run([=] { return command->run(executable, arguments, timeout); });
+// The runner blocks, so it runs on a worker thread as it does in the program. A thread of the
+// standard library hands the command over in a way ThreadSanitizer sees; Qt's pool, built
+// without it, would show the hand-over itself as a race.
+std::future<Output> start(const std::shared_ptr<BoundedCommand>& command, const QString& executable,
+                          const QStringList& arguments, double timeout) {
+    return std::async(std::launch::async,
+                      [=] { return command->run(executable, arguments, timeout); });
 }
 
 Output run(const QString& executable, const QStringList& arguments, double timeout = 10) {
-    return start(std::make_shared<BoundedCommand>(), executable, arguments, timeout).result();
+    return start(std::make_shared<BoundedCommand>(), executable, arguments, timeout).get();
 }
 
 Output script(const QString& body, double timeout = 10) {
@@ -152,8 +155,7 @@ private slots:
         const QString marker = dir.filePath(QStringLiteral("started"));
         auto command = std::make_shared<BoundedCommand>();
         command->cancel();
-        const Output output =
-            start(command, QStringLiteral("/usr/bin/touch"), {marker}, 10).result();
+        const Output output = start(command, QStringLiteral("/usr/bin/touch"), {marker}, 10).get();
         QCOMPARE(output, Output());
         QVERIFY(!QFile::exists(marker));
         // The same program does create the marker when it runs.
@@ -167,7 +169,7 @@ private slots:
         auto command = std::make_shared<BoundedCommand>();
         QElapsedTimer clock;
         clock.start();
-        QFuture<Output> pending =
+        std::future<Output> pending =
             start(command, QStringLiteral("/bin/sh"),
                   {QStringLiteral("-c"),
                    QStringLiteral("printf partial; echo $$ > \"$0.tmp\"; mv \"$0.tmp\" \"$0\"; "
@@ -177,7 +179,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), 10000);
         command->cancel();
         command->cancel();
-        const Output output = pending.result();
+        const Output output = pending.get();
         QCOMPARE(output, Output());
         QCOMPARE_LT(clock.elapsed(), 20000);
         const pid_t pid = pidFrom(pidFile);
@@ -189,7 +191,7 @@ private slots:
         auto command = std::make_shared<BoundedCommand>();
         const Output output = start(command, QStringLiteral("/bin/sh"),
                                     {QStringLiteral("-c"), QStringLiteral("printf ok")}, 10)
-                                  .result();
+                                  .get();
         command->cancel();
         QCOMPARE(output, Output("ok"));
     }
