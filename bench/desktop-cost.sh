@@ -9,7 +9,7 @@
 #   with apps by memory, Network, Storage): CPU s/min, resident memory open, hidden after closing
 #   and after 20 more open/close cycles, summon to first frame over those 20 summons
 # Usage: bench/desktop-cost.sh [build dir] [seconds per phase]
-# Needs the vantorel and weather-server targets built.
+# Needs the vantorel, vantorel-nowplaying-adapter and weather-server targets built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}

@@ -6,7 +6,10 @@
 # Needs `build` (the build directory) set before it is sourced.
 
 binary=$build/bin/vantorel
-[ -x "$binary" ] || { echo "no $binary; build the vantorel target first" >&2; exit 1; }
+# Without the adapter beside it the program shows no Now Playing, and every figure lacks it.
+for target in vantorel vantorel-nowplaying-adapter; do
+    [ -x "$build/bin/$target" ] || { echo "no $build/bin/$target; build it first" >&2; exit 1; }
+done
 
 work=$(mktemp -d)
 pids=()
