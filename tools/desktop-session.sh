@@ -56,6 +56,14 @@ runtime() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END {
 # Voluntary context switches of every thread: how often the program woke up and slept again.
 wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }'; }
 threads() { ls /proc/"$1"/task | sort | tr '\n' ' '; }
+# "thread id, name, voluntary switches", a line per thread.
+thread_wakeups() {
+    local task
+    for task in /proc/"$1"/task/*; do
+        printf '%s %s %s\n' "${task##*/}" "$(tr ' ' _ <"$task/comm")" \
+            "$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status")"
+    done | sort
+}
 rss() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 rss_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
 descriptors() { ls /proc/"$1"/fd | wc -l; }
@@ -86,8 +94,9 @@ await_line() {
     exit 1
 }
 
-# An mpv player playing a ten-minute tone over and over, on the session bus by its MPRIS plugin;
-# fails (status 1) when mpv, mpv-mpris or ffmpeg is missing.
+# An mpv player on the session bus by its MPRIS plugin, playing a tone that lasts longer than any
+# measurement (a restart is a change the program hears of), sampled coarsely so it is made
+# quickly; fails (status 1) when mpv, mpv-mpris or ffmpeg is missing.
 start_player() {
     local plugin
     plugin=$(dpkg -L mpv-mpris 2>/dev/null | grep '/mpris.so$' | head -n1 || true)
@@ -95,10 +104,10 @@ start_player() {
         return 1
     fi
     mkdir -p "$work/media"
-    ffmpeg -loglevel error -y -f lavfi -i "sine=frequency=440:duration=600" -metadata title="Tone" \
-        -metadata artist="Oscillator" "$work/media/tone.ogg"
+    ffmpeg -loglevel error -y -f lavfi -i "sine=frequency=440:duration=7200:sample_rate=4000" \
+        -metadata title="Tone" -metadata artist="Oscillator" "$work/media/tone.ogg"
     ffmpeg -loglevel error -y -f lavfi -i "color=c=0x8a6a55:size=300x300" -frames:v 1 "$work/media/cover.png"
-    mpv --no-config --no-video --ao=null --idle=no --loop-file=inf --really-quiet --script="$plugin" \
+    mpv --no-config --no-video --ao=null --idle=no --really-quiet --script="$plugin" \
         "$work/media/tone.ogg" >/dev/null 2>&1 &
     pids+=("$!")
 }
