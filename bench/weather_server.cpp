@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     const QByteArray forecast = fixture(QStringLiteral("weather/openmeteo-forecast.json"));
     const QByteArray reverse = fixture(QStringLiteral("weather/nominatim-reverse.json"));
     server.respond = [&](const WeatherServer::Request& request) {
+        // Nobody reads the request log here; over an hour's soak it would only grow.
         server.log.clear();
         const bool lookup = request.url.path().startsWith(QStringLiteral("/reverse"));
         return WeatherServer::Response{200, lookup ? reverse : forecast};
