@@ -5,68 +5,22 @@
 #   summon to first frame: from the program's own timing lines, over several summons
 #   with an mpv player playing (when mpv and mpv-mpris are installed): open with Now Playing in
 #   the compact style and in the turntable style beside System and Network, and hidden
+#   every module shown (Now Playing compact and playing, the weather from a loopback server, System
+#   with apps by memory, Network, Storage): CPU s/min, resident memory open, hidden after closing
+#   and after 20 more open/close cycles, summon to first frame over those 20 summons
 # Usage: bench/desktop-cost.sh [build dir] [seconds per phase]
+# Needs the vantorel, vantorel-nowplaying-adapter and weather-server targets built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 seconds=${2:-60}
-binary=$build/bin/vantorel
-[ -x "$binary" ] || { echo "no $binary; build the vantorel target first" >&2; exit 1; }
+source tools/desktop-session.sh
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A free display number, written by the server itself.
-mkfifo "$work/display"
-exec {fd}<>"$work/display"
-Xvfb -displayfd "$fd" -noreset -nolisten tcp -screen 0 3840x1080x24 2>"$work/xvfb.log" &
-xvfb=$!
-pids+=("$xvfb")
-read -r -t 10 number <&"$fd"
-export DISPLAY=:$number
-
-dbus-daemon --session --nofork --nosyslog --print-address=3 3>"$work/bus" &
-pids+=("$!")
-for _ in $(seq 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
-export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
-
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=("$!")
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
 # Only System and Network shown.
-cat >"$XDG_CONFIG_HOME/studio.hushwell.vantorel.json" <<'EOF'
+cat >"$settings_file" <<'JSON'
 {"hiddenModules": ["nowPlaying", "weather", "storage"]}
-EOF
-unset QT_QPA_PLATFORM
-export QT_LOGGING_RULES=studio.hushwell.vantorel.Panel.debug=true
-
-"$binary" >"$work/vantorel.log" 2>&1 &
-app=$!
-pids+=("$app")
-for _ in $(seq 100); do grep -q launched "$work/vantorel.log" && break; sleep 0.1; done
-
-ticks=$(getconf CLK_TCK)
-cpu() { awk -v t="$ticks" '{ printf "%.4f", ($14 + $15) / t }' "/proc/$1/stat"; }
-voluntary() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
-# Exact on-CPU time of every thread (the kernel's scheduler clock), where /proc/PID/stat is
-# sampled at clock ticks: a process that runs a fraction of a millisecond per wake-up gets only
-# a handful of ticks a minute there.
-runtime() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.4f", s / 1e9 }'; }
-# Voluntary context switches of every thread: how often the program woke up and slept again.
-wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }'; }
-threads() { ls /proc/"$1"/task | sort | tr '\n' ' '; }
-rss() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+JSON
+start_vantorel "$work/vantorel.log"
 
 # Warm-up: open and close a few times, pointer over the panel, then let everything settle.
 xdotool mousemove 100 500
@@ -116,19 +70,11 @@ printf 'open, System + Network: %.3f CPU s/min by ticks, %.3f CPU s/min by the s
 printf 'summon to first frame over %s summons: median %s ms, worst %s ms\n' "$count" "$median" "$worst"
 
 # Now Playing: a fresh program for each style, with a player playing long tones.
-plugin=$(dpkg -L mpv-mpris 2>/dev/null | grep '/mpris.so$' | head -n1 || true)
-if ! command -v mpv >/dev/null || ! command -v ffmpeg >/dev/null || [ ! -f "$plugin" ]; then
-    echo "now playing: skipped (needs mpv, mpv-mpris and ffmpeg)"
+if ! start_player; then
+    echo "now playing and every module: skipped (needs mpv, mpv-mpris and ffmpeg)"
     exit 0
 fi
 kill "$app"; wait "$app" 2>/dev/null || true
-mkdir -p "$work/media"
-ffmpeg -loglevel error -y -f lavfi -i "sine=frequency=440:duration=3600" -metadata title="Tone" \
-    -metadata artist="Oscillator" "$work/media/tone.ogg"
-ffmpeg -loglevel error -y -f lavfi -i "color=c=0x8a6a55:size=300x300" -frames:v 1 "$work/media/cover.png"
-mpv --no-config --no-video --ao=null --idle=no --really-quiet --script="$plugin" \
-    "$work/media/tone.ogg" >/dev/null 2>&1 &
-pids+=("$!")
 
 # Starts the program with `style`, opens the panel and sets phase_cpu and phase_x to its and the
 # X server's CPU s/min (scheduler clock) over the phase; with `hidden` it measures the closed
@@ -136,11 +82,9 @@ pids+=("$!")
 now_playing_phase() {
     local style=$1 state=$2
     printf '{"hiddenModules": ["weather", "storage"], "nowPlayingStyle": "%s"}' "$style" \
-        >"$XDG_CONFIG_HOME/studio.hushwell.vantorel.json"
-    "$binary" >"$work/vantorel-$style.log" 2>&1 &
-    local program=$!
-    pids+=("$program")
-    for _ in $(seq 100); do grep -q launched "$work/vantorel-$style.log" && break; sleep 0.1; done
+        >"$settings_file"
+    start_vantorel "$work/vantorel-$style.log"
+    local program=$app
     xdotool key ctrl+alt+s
     sleep 3
     # Hidden, the worker threads of the open panel expire after 30 idle seconds first: a thread
@@ -179,3 +123,39 @@ printf 'the spin: %.3f CPU s/min over the compact style at %s frames/s, %.3f ms 
     "$(awk -v a="$turntable_x" -v b="$compact_x" -v f="$frames" 'BEGIN { print (a - b) * 1000 / f }')"
 printf 'hidden, a player playing: %.4f CPU s/min (X server %.4f), %.1f wake-ups/min\n' \
     "$hidden_np" "$hidden_np_x" "$hidden_np_wakes"
+
+# Every module shown, a fresh program, pointer resting over the panel: one open measured, then
+# 20 open/close cycles whose first frames are the summon figures.
+start_weather_server
+every_module_settings
+log=$work/vantorel-every.log
+start_vantorel "$log"
+xdotool key ctrl+alt+s
+await_line "$log" opened 1
+sleep 5
+run0=$(runtime "$app"); xrun0=$(runtime "$xvfb")
+sleep "$seconds"
+run1=$(runtime "$app"); xrun1=$(runtime "$xvfb")
+every_rss=$(rss "$app")
+xdotool key ctrl+alt+s
+await_line "$log" closed 1
+sleep 5
+every_hidden_rss=$(rss "$app")
+for number in $(seq 2 21); do
+    xdotool key ctrl+alt+s
+    await_line "$log" opened "$number"
+    xdotool key ctrl+alt+s
+    await_line "$log" closed "$number"
+done
+sleep 5
+every_cycled_rss=$(rss "$app")
+every_latencies=$(grep -o 'first frame [0-9.]* ms' "$log" | awk 'NR > 1 { print $3 }' | sort -n)
+printf 'open, every module shown: %.3f CPU s/min by the scheduler clock (X server %.3f), RSS %s MB\n' \
+    "$(awk -v a="$run0" -v b="$run1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')" \
+    "$(awk -v a="$xrun0" -v b="$xrun1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')" "$every_rss"
+printf 'every module shown, summon to first frame over %s summons: median %s ms, worst %s ms\n' \
+    "$(echo "$every_latencies" | grep -c .)" \
+    "$(echo "$every_latencies" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')" \
+    "$(echo "$every_latencies" | tail -n1)"
+printf 'every module shown, RSS hidden after closing %s MB, after 20 more open/close cycles %s MB\n' \
+    "$every_hidden_rss" "$every_cycled_rss"

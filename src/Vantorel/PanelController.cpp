@@ -184,6 +184,7 @@ void PanelController::closeNow() {
     m_model.setModulesMounted(false);
     m_model.stats().resetDisplays();
     releasePanel();
+    qCDebug(logPanel, "closed");
 }
 
 bool PanelController::reducedMotion() const {
@@ -255,6 +256,7 @@ void PanelController::opened() {
     m_animating = false;
     if (!m_visible)
         return;
+    qCDebug(logPanel, "opened");
     m_model.setSampling(true);
     m_model.stats().start();
     m_model.configureSampling();

@@ -5,10 +5,16 @@
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
 #include <optional>
+#include <thread>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
 using namespace XServerTesting;
 
@@ -47,11 +53,59 @@ private:
     bool m_active = true;
 };
 
+// The file under /proc/`pid`, empty when it cannot be read.
+QByteArray procFile(qint64 pid, const QString& name) {
+    QFile file(QStringLiteral("/proc/%1/%2").arg(pid).arg(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The children of `pid`, started from any of its threads.
+QList<qint64> childrenOf(qint64 pid) {
+    QList<qint64> children;
+    const QStringList threads =
+        QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& thread : threads) {
+        const QByteArray listed = procFile(pid, QStringLiteral("task/%1/children").arg(thread));
+        for (const QByteArray& child : listed.split(' ')) {
+            if (!child.trimmed().isEmpty())
+                children.append(child.trimmed().toLongLong());
+        }
+    }
+    return children;
+}
+
+// Watches `pid` without pause for a child running with `argument` and stops it there, so it
+// stays a running child until it is killed; its pid, or none within `timeout`.
+std::optional<qint64> stopChildWith(qint64 pid, const QByteArray& argument,
+                                    std::chrono::milliseconds timeout) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeout.count()) {
+        for (const qint64 child : childrenOf(pid)) {
+            if (!procFile(child, QStringLiteral("cmdline")).split('\0').contains(argument))
+                continue;
+            ::kill(pid_t(child), SIGSTOP);
+            // Still that child once stopped, not one that ended in between.
+            if (childrenOf(pid).contains(child))
+                return child;
+        }
+        std::this_thread::sleep_for(200us);
+    }
+    return std::nullopt;
+}
+
 class DesktopTest : public QObject, protected ProgramFixture {
     Q_OBJECT
 
     void moveTo(QPoint point) {
         xdotool({"mousemove", QString::number(point.x()), QString::number(point.y())});
+    }
+
+    void writeSettings(const QByteArray& json) {
+        QVERIFY(QDir().mkpath(m_home.filePath("config")));
+        QFile settings(m_home.filePath("config/studio.hushwell.vantorel.json"));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write(json);
     }
 
 private slots:
@@ -143,6 +197,39 @@ private slots:
         QVERIFY(m_vantorel->terminate());
         QCOMPARE(m_vantorel->process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_vantorel->process().exitCode(), 0);
+    }
+
+    // SIGTERM while the storage probe (the program itself with --startup-capacity) runs: the
+    // probe ends with the program. It is held stopped once seen, so it is still running when the
+    // signal comes; this test is the subreaper that would inherit it if it were left behind.
+    void terminationDuringTheStorageProbeLeavesNoChild() {
+        QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+        const auto noSubreaper = qScopeGuard([] { ::prctl(PR_SET_CHILD_SUBREAPER, 0); });
+        writeSettings(R"({"hiddenModules": ["nowPlaying", "weather", "system", "network"]})");
+        startVantorel();
+        const qint64 pid = m_vantorel->process().processId();
+        std::optional<qint64> probe;
+        // Each summon probes once; one the watch missed is closed and tried again.
+        for (int summon = 0; summon < 10 && !probe; ++summon) {
+            xdotool({"key", "ctrl+alt+s"});
+            probe = stopChildWith(pid, "--startup-capacity", 5s);
+            QVERIFY2(openPanel(), log());
+            if (!probe) {
+                xdotool({"key", "ctrl+alt+s"});
+                QVERIFY2(closed(), log());
+            }
+        }
+        QVERIFY2(probe, log());
+
+        QVERIFY2(m_vantorel->terminate(), log());
+        QCOMPARE(m_vantorel->process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_vantorel->process().exitCode(), 0);
+        const QByteArray left = procFile(*probe, QStringLiteral("stat"));
+        if (!left.isEmpty()) {
+            ::kill(pid_t(*probe), SIGKILL);
+            ::waitpid(pid_t(*probe), nullptr, 0);
+        }
+        QVERIFY2(left.isEmpty(), left.constData());
     }
 
     // The X server going away under the program, on a server of this test's own: the program
