@@ -133,9 +133,9 @@ start_vantorel "$log"
 xdotool key ctrl+alt+s
 await_line "$log" opened 1
 sleep 5
-run0=$(runtime "$app"); xrun0=$(runtime "$xvfb")
+run0=$(runtime "$app"); xrun0=$(runtime "$xvfb"); child0=$(children_cpu "$app")
 sleep "$seconds"
-run1=$(runtime "$app"); xrun1=$(runtime "$xvfb")
+run1=$(runtime "$app"); xrun1=$(runtime "$xvfb"); child1=$(children_cpu "$app")
 every_rss=$(rss "$app")
 xdotool key ctrl+alt+s
 await_line "$log" closed 1
@@ -153,6 +153,8 @@ every_latencies=$(grep -o 'first frame [0-9.]* ms' "$log" | awk 'NR > 1 { print 
 printf 'open, every module shown: %.3f CPU s/min by the scheduler clock (X server %.3f), RSS %s MB\n' \
     "$(awk -v a="$run0" -v b="$run1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')" \
     "$(awk -v a="$xrun0" -v b="$xrun1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')" "$every_rss"
+printf 'every module shown, the storage probe (children of the program, by ticks): %.3f CPU s/min\n' \
+    "$(awk -v a="$child0" -v b="$child1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')"
 printf 'every module shown, summon to first frame over %s summons: median %s ms, worst %s ms\n' \
     "$(echo "$every_latencies" | grep -c .)" \
     "$(echo "$every_latencies" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')" \

@@ -53,6 +53,9 @@ voluntary() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
 # sampled at clock ticks: a process that runs a fraction of a millisecond per wake-up gets only
 # a handful of ticks a minute there.
 runtime() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.4f", s / 1e9 }'; }
+# CPU seconds of the program's children that ended and were waited for (the storage probe the
+# open panel runs every 30 s), by clock ticks: the scheduler clock above leaves them out.
+children_cpu() { awk -v t="$ticks" '{ printf "%.4f", ($16 + $17) / t }' "/proc/$1/stat"; }
 # Voluntary context switches of every thread: how often the program woke up and slept again.
 wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }'; }
 threads() { ls /proc/"$1"/task | sort | tr '\n' ' '; }
