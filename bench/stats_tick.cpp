@@ -3,12 +3,12 @@
 // reader's executor and back.
 #include "InterfaceAddresses.h"
 #include "NetlinkPathMonitor.h"
+#include "SerialExecutor.h"
 #include "StatsReader.h"
 
 #include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <benchmark/benchmark.h>
 
@@ -61,9 +61,7 @@ BENCHMARK(preparedTick)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicr
 void executorHop(benchmark::State& state) {
     QThreadPool executor;
     executor.setMaxThreadCount(1);
-    timeCalls(state, [&] {
-        QtConcurrent::run(&executor, [] {}).then(QtFuture::Launch::Sync, [] {}).waitForFinished();
-    });
+    timeCalls(state, [&] { SerialExecutor::run(&executor, [] {}).waitForFinished(); });
 }
 BENCHMARK(executorHop)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 

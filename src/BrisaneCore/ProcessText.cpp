@@ -21,14 +21,6 @@ QList<QByteArrayView> split(QByteArrayView text, char separator) {
     return parts;
 }
 
-// The lines of a text. Each must end with its newline: one without it was cut short by a partial
-// read.
-std::optional<QList<QByteArrayView>> completeLines(QByteArrayView text) {
-    if (text.isEmpty() || !text.endsWith('\n'))
-        return std::nullopt;
-    return split(text.chopped(1), '\n');
-}
-
 // Calls `visit` with each line of a text, walked in place (these texts are read for every
 // process at each look) until it returns false. False for a text cut short: each line must end
 // with its newline.
@@ -164,31 +156,33 @@ bool ProcessText::withoutAddressSpace(QByteArrayView procStatus) {
 }
 
 std::optional<QString> ProcessText::applicationID(QByteArrayView procCgroup) {
-    const std::optional<QList<QByteArrayView>> lines = completeLines(procCgroup);
-    if (!lines)
-        return std::nullopt;
     std::optional<QByteArrayView> unified, named;
-    for (QByteArrayView line : *lines) {
+    bool wellFormed = true;
+    const bool complete = eachLine(procCgroup, [&](std::string_view text) {
+        const QByteArrayView line(text.data(), qsizetype(text.size()));
         // hierarchy-ID:controller-list:cgroup-path; the path may hold colons of its own.
         const qsizetype first = line.indexOf(':');
         const qsizetype second = first < 0 ? -1 : line.indexOf(':', first + 1);
         if (first <= 0 || second < 0 || !number(line.first(first)))
-            return std::nullopt;
+            return wellFormed = false;
         const QByteArrayView controllers = line.sliced(first + 1, second - first - 1);
         const QByteArrayView path = line.sliced(second + 1);
         if (!path.startsWith('/'))
-            return std::nullopt;
+            return wellFormed = false;
         std::optional<QByteArrayView>* slot = nullptr;
         if (line.first(first) == "0" && controllers.isEmpty())
             slot = &unified;
         else if (controllers == "name=systemd")
             slot = &named;
         if (!slot)
-            continue;
+            return true;
         if (*slot)
-            return std::nullopt;
+            return wellFormed = false;
         *slot = path;
-    }
+        return true;
+    });
+    if (!complete || !wellFormed)
+        return std::nullopt;
     const std::optional<QByteArrayView> path = named ? named : unified;
     if (!path)
         return std::nullopt;

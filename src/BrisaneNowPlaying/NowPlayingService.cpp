@@ -1,6 +1,7 @@
 #include "NowPlayingService.h"
 
 #include "ChildProcess.h"
+#include "FutureDelivery.h"
 #include "PlayerScripts.h"
 #include "StatsSignpost.h"
 #include "UtilityPool.h"
@@ -202,14 +203,16 @@ void NowPlayingService::pollFallback() {
     const quint64 generation = m_fallbackGeneration;
     const QList<QString> players = PlayerScripts::running(m_bus);
     const double now = m_clock.wallTime();
-    QtConcurrent::run(utilityPool(), [bus = m_bus, players, now] {
-        return StatsSignpost::measure("NowPlayingFallback", [&] {
-            QList<ScriptablePlayers::Answer> answers;
-            for (const QString& player : players)
-                answers.append(PlayerScripts::read(bus, player));
-            return ScriptablePlayers::choose(answers, now);
+    const QFuture<ScriptablePlayers::Reading> read =
+        QtConcurrent::run(utilityPool(), [bus = m_bus, players, now] {
+            return StatsSignpost::measure("NowPlayingFallback", [&] {
+                QList<ScriptablePlayers::Answer> answers;
+                for (const QString& player : players)
+                    answers.append(PlayerScripts::read(bus, player));
+                return ScriptablePlayers::choose(answers, now);
+            });
         });
-    }).then(this, [this, generation](const ScriptablePlayers::Reading& reading) {
+    whenFinished(read, this, [this, generation](const ScriptablePlayers::Reading& reading) {
         if (generation != m_fallbackGeneration || !m_active)
             return;
         m_fallbackReading = false;

@@ -1,5 +1,6 @@
 #include "AppMemoryModel.h"
 
+#include "FutureDelivery.h"
 #include "StatsSignpost.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -52,14 +53,16 @@ void AppMemoryModel::configure(bool active) {
 void AppMemoryModel::sample(qint64 token) {
     // A sample of an older generation may still be running; the pool's one thread runs this one
     // after it, so the source is never asked twice at once.
-    QtConcurrent::run(&m_pool, [source = m_source.get()] {
+    const QFuture<AppMemoryListing> listing = QtConcurrent::run(&m_pool, [source = m_source.get()] {
         return StatsSignpost::measure("AppMemory", [source] {
             if (!source)
                 return AppMemoryListing();
             QList<AppMemoryRow> rows = source->sample(limit);
             return AppMemoryListing{std::move(rows), source->physicalMemory()};
         });
-    }).then(this, [this, token](const AppMemoryListing& listing) { sampled(token, listing); });
+    });
+    whenFinished(listing, this,
+                 [this, token](const AppMemoryListing& listing) { sampled(token, listing); });
 }
 
 void AppMemoryModel::sampled(qint64 token, const AppMemoryListing& listing) {

@@ -1,5 +1,7 @@
 #include "LiveStats.h"
 
+#include "FutureDelivery.h"
+
 #include <algorithm>
 
 namespace {
@@ -137,7 +139,7 @@ void LiveStats::launch() {
     m_loops.push_back(std::make_unique<Loop>(
         Loop{m_sampling.launch(), m_systemEnabled, m_networkEnabled, m_readers()}));
     const Loop& loop = *m_loops.back();
-    loop.reader->begin(loop.system, loop.network).then(this, [this, token = loop.token] {
+    whenFinished(loop.reader->begin(loop.system, loop.network), this, [this, token = loop.token] {
         if (m_sampling.proceeds(token, m_visible))
             tick(token);
     });
@@ -155,8 +157,8 @@ void LiveStats::cancel(bool clear) {
 }
 
 void LiveStats::tick(qint64 token) {
-    loop(token)->reader->prepared().then(
-        this,
+    whenFinished(
+        loop(token)->reader->prepared(), this,
         [this, token](const std::optional<PreparedStats>& prepared) { ticked(token, prepared); });
 }
 
@@ -181,7 +183,7 @@ void LiveStats::ticked(qint64 token, const std::optional<PreparedStats>& prepare
 }
 
 void LiveStats::end(qint64 token) {
-    loop(token)->reader->stop().then(this, [this, token] {
+    whenFinished(loop(token)->reader->stop(), this, [this, token] {
         std::erase_if(m_loops, [token](const auto& owned) { return owned->token == token; });
     });
 }

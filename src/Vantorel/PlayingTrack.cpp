@@ -1,5 +1,6 @@
 #include "PlayingTrack.h"
 
+#include "FutureDelivery.h"
 #include "NowPlayingPresentation.h"
 #include "StatsSignpost.h"
 #include "UtilityPool.h"
@@ -109,11 +110,12 @@ void PlayingTrack::decodeArtwork(const std::optional<QByteArray>& bytes) {
         return;
     }
     ++m_decodes;
-    QtConcurrent::run(utilityPool(), [data = *bytes] {
+    const QFuture<QImage> decoded = QtConcurrent::run(utilityPool(), [data = *bytes] {
         QImage image;
         StatsSignpost::measure("ArtworkDecode", [&] { image.loadFromData(data); });
         return image;
-    }).then(this, [this, generation](const QImage& image) {
+    });
+    whenFinished(decoded, this, [this, generation](const QImage& image) {
         if (generation != m_artworkGeneration)
             return;
         m_artwork = image;

@@ -1,5 +1,7 @@
 #include "StorageLive.h"
 
+#include "FutureDelivery.h"
+
 namespace {
 
 const StoragePresentation& empty() {
@@ -109,7 +111,7 @@ StoragePresentation StorageStats::displayed() const {
 void StorageStats::launch() {
     const qint64 token = m_sampling.launch();
     m_token = token;
-    m_reader->claim(token).then(this, [this, token] { tick(token); });
+    whenFinished(m_reader->claim(token), this, [this, token] { tick(token); });
 }
 
 void StorageStats::mountTableChanged() {
@@ -118,7 +120,7 @@ void StorageStats::mountTableChanged() {
         m_schedule.mountedVolumesChanged();
         return;
     }
-    m_reader->checkMounts(m_network, m_token).then(this, [this](bool changed) {
+    whenFinished(m_reader->checkMounts(m_network, m_token), this, [this](bool changed) {
         if (changed)
             m_schedule.mountedVolumesChanged();
     });
@@ -144,21 +146,22 @@ void StorageStats::tick(qint64 token) {
         m_reader->namesChanged(token);
     // A refresh that comes back after a restart belongs to the old schedule and is dropped.
     if (work.testFlag(StorageSchedule::Job::space)) {
-        m_reader->refreshSpaces(m_network, token).then(this, [this, token](bool completed) {
-            if (m_sampling.current(token))
-                m_schedule.completedSpace(!completed);
-        });
+        whenFinished(m_reader->refreshSpaces(m_network, token), this,
+                     [this, token](bool completed) {
+                         if (m_sampling.current(token))
+                             m_schedule.completedSpace(!completed);
+                     });
     }
     if (work.testFlag(StorageSchedule::Job::timeMachine)) {
-        m_reader->refreshBackup(token).then(this, [this, token](double interval) {
+        whenFinished(m_reader->refreshBackup(token), this, [this, token](double interval) {
             if (m_sampling.current(token))
                 m_schedule.completedBackup(interval);
         });
     }
-    m_reader->sample(token).then(
-        this, [this, token](const std::optional<StoragePresentation>& presentation) {
-            sampled(token, presentation);
-        });
+    whenFinished(m_reader->sample(token), this,
+                 [this, token](const std::optional<StoragePresentation>& presentation) {
+                     sampled(token, presentation);
+                 });
 }
 
 void StorageStats::sampled(qint64 token, const std::optional<StoragePresentation>& presentation) {

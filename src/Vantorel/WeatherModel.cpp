@@ -1,5 +1,6 @@
 #include "WeatherModel.h"
 
+#include "FutureDelivery.h"
 #include "ManualLocation.h"
 #include "UserDefaults.h"
 
@@ -51,15 +52,16 @@ void WeatherModel::startUp(quint64 token) {
         startRefresh(token);
         return;
     }
-    m_client->readCache().then(this, [this, token](const std::optional<WeatherCache>& cache) {
-        if (!current(token))
-            return;
-        m_loadedCache = true;
-        setSnapshot(cache ? std::optional(cache->snapshot) : std::nullopt);
-        m_localityCell = cache ? cache->localityCell : QString();
-        setLocality(cache ? cache->snapshot.locality : QString());
-        startRefresh(token);
-    });
+    whenFinished(m_client->readCache(), this,
+                 [this, token](const std::optional<WeatherCache>& cache) {
+                     if (!current(token))
+                         return;
+                     m_loadedCache = true;
+                     setSnapshot(cache ? std::optional(cache->snapshot) : std::nullopt);
+                     m_localityCell = cache ? cache->localityCell : QString();
+                     setLocality(cache ? cache->snapshot.locality : QString());
+                     startRefresh(token);
+                 });
 }
 
 void WeatherModel::startRefresh(quint64 token) {

@@ -5,6 +5,7 @@
 #include "DefaultsFile.h"
 #include "DesktopPlatform.h"
 #include "EventLoopClock.h"
+#include "FutureDelivery.h"
 #include "PanelModel.h"
 #include "PanelResize.h"
 #include "PanelViewHost.h"
@@ -37,12 +38,12 @@ public:
         return m_inner->begin(system, network);
     }
     QFuture<std::optional<PreparedStats>> prepared() override {
-        return m_inner->prepared().then(
-            qApp, [notify = m_prepared](std::optional<PreparedStats> prepared) {
-                if (prepared)
-                    notify();
-                return prepared;
-            });
+        return whenFinished(m_inner->prepared(), qApp,
+                            [notify = m_prepared](std::optional<PreparedStats> prepared) {
+                                if (prepared)
+                                    notify();
+                                return prepared;
+                            });
     }
     QFuture<void> stop() override { return m_inner->stop(); }
 
@@ -71,12 +72,12 @@ public:
         return m_inner->refreshBackup(session);
     }
     QFuture<std::optional<StoragePresentation>> sample(qint64 session) override {
-        return m_inner->sample(session).then(
-            qApp, [notify = m_sampled](std::optional<StoragePresentation> presentation) {
-                if (presentation)
-                    notify();
-                return presentation;
-            });
+        return whenFinished(m_inner->sample(session), qApp,
+                            [notify = m_sampled](std::optional<StoragePresentation> presentation) {
+                                if (presentation)
+                                    notify();
+                                return presentation;
+                            });
     }
 
 private:
