@@ -90,11 +90,14 @@ private:
     }
 };
 
+// The answer reaches the model through its event loop, as a reader's does from the reader's
+// thread.
 template <class Result> void resolve(std::deque<QPromise<Result>>& pending, Result result) {
     QPromise<Result> promise = std::move(pending.front());
     pending.pop_front();
     promise.addResult(result);
     promise.finish();
+    QCoreApplication::processEvents();
 }
 
 StoragePresentation busy() {
