@@ -183,8 +183,21 @@ QFuture<WeatherClient::Answer> WeatherClient::get(const QUrl& url, qint64 cap) {
         reply->deleteLater();
         promise->addResult(answer);
         promise->finish();
+        dropIdleConnections();
     });
     return promise->future();
+}
+
+// Fetches are minutes apart, longer than a connection is kept for reuse, and a kept connection's
+// expiry would wake the hidden program: once nothing is in flight, they are closed now.
+void WeatherClient::dropIdleConnections() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_inFlight.isEmpty())
+                m_network.clearConnectionCache();
+        },
+        Qt::QueuedConnection);
 }
 
 void WeatherClient::cancel() {

@@ -73,6 +73,7 @@ private:
 
     QFuture<Answer> get(const QUrl& url, qint64 cap);
     QFuture<Answer> getPlace(const QUrl& url);
+    void dropIdleConnections();
 
     UserDefaults& m_defaults;
     Clock& m_clock;

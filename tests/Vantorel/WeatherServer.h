@@ -28,6 +28,8 @@ public:
         qint64 announcedLength = -1;
         // Never answers.
         bool silent = false;
+        // Leaves the connection open for the next request, as real services do.
+        bool keepAlive = false;
     };
     static Response silence() {
         Response response;
@@ -39,7 +41,9 @@ public:
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = m_server.nextPendingConnection()) {
                 socket->setParent(this);
+                ++m_openConnections;
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+                connect(socket, &QTcpSocket::disconnected, this, [this] { --m_openConnections; });
             }
         });
         m_server.listen(QHostAddress::LocalHost);
@@ -57,6 +61,9 @@ public:
         }
         return matching;
     }
+
+    // Connections the clients have not closed yet.
+    int openConnections() const { return m_openConnections; }
 
     QList<Request> log;
     std::function<Response(const Request&)> respond = [](const Request&) { return Response{}; };
@@ -86,10 +93,14 @@ private:
             response.announcedLength >= 0 ? response.announcedLength : response.body.size();
         socket->write("HTTP/1.1 " + QByteArray::number(response.status) +
                       " Answer\r\nContent-Type: application/json\r\nContent-Length: " +
-                      QByteArray::number(length) + "\r\nConnection: close\r\n\r\n" + response.body);
-        socket->disconnectFromHost();
+                      QByteArray::number(length) +
+                      (response.keepAlive ? "\r\n\r\n" : "\r\nConnection: close\r\n\r\n") +
+                      response.body);
+        if (!response.keepAlive)
+            socket->disconnectFromHost();
     }
 
     QTcpServer m_server;
     QMap<QTcpSocket*, QByteArray> m_buffers;
+    int m_openConnections = 0;
 };

@@ -111,6 +111,32 @@ private slots:
         QCOMPARE(m_clock->pending(), 0);
     }
 
+    // A service that keeps the connection open sees it closed once the answers are in: an idle
+    // connection would wake the hidden program when it expires minutes later.
+    void idleConnectionsClosed() {
+        m_server->respond = [](const WeatherServer::Request& request) {
+            WeatherServer::Response response{200, fixture(request.url.path() == u"/reverse"
+                                                              ? "weather/nominatim-reverse.json"
+                                                              : "weather/openmeteo-forecast.json")};
+            response.keepAlive = true;
+            return response;
+        };
+        const auto forecast = m_client->fetch(amsterdam, "Amsterdam");
+        const auto place = m_client->placeName(amsterdam);
+        QVERIFY(settled(forecast));
+        QVERIFY(settled(place));
+        QVERIFY(forecast.result());
+        QCOMPARE(place.result(), QStringLiteral("Amsterdam"));
+        QTRY_COMPARE(m_server->openConnections(), 0);
+
+        // The next fetch connects again.
+        const auto again = m_client->fetch(amsterdam, "Amsterdam");
+        QVERIFY(settled(again));
+        QVERIFY(again.result());
+        QCOMPARE(m_server->log.size(), 3);
+        QTRY_COMPARE(m_server->openConnections(), 0);
+    }
+
     // One request per cell, in the locale's language, named, and a second apart at least.
     void placeNames() {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
