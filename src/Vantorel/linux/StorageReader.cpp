@@ -2,7 +2,6 @@
 
 #include "BoundedCommand.h"
 #include "KernelText.h"
-#include "SerialExecutor.h"
 #include "StatsReader.h"
 #include "StatsSignpost.h"
 
@@ -124,42 +123,40 @@ QFuture<void> StorageReader::namesChanged(qint64 session) {
 }
 
 QFuture<bool> StorageReader::refreshSpaces(bool networkVolumes, qint64 session) {
-    auto promise = std::make_shared<QPromise<bool>>();
-    promise->start();
-    QFuture<bool> answer = promise->future();
-    m_executor.start([this, promise, networkVolumes, session] {
-        if (!current(session) || m_spaceBusy)
-            return settle(*promise, false);
-        m_spaceBusy = true;
-        const quint64 interval = StatsSignpost::begin("VolumeSpace");
-        if (m_lastNetworkVolumes != networkVolumes) {
-            m_dirty = true;
-            m_lastNetworkVolumes = networkVolumes;
-        }
-        if (m_dirty) {
-            m_mounted = listVolumes(networkVolumes);
-            m_dirty = false;
-        }
-        const bool probe = QFileInfo::exists(m_setup.executable);
-        // Without the probe there is no answer to wait for.
-        if (!probe)
-            m_startupFree.emplace(std::nullopt);
-        m_volumes = spaces();
-        if (!probe) {
-            StatsSignpost::end("VolumeSpace", interval);
-            m_spaceBusy = false;
-            return settle(*promise, true);
-        }
-        runCommand(m_setup.executable, {QStringLiteral("--startup-capacity")}, probeTimeout,
-                   [this, session, interval, promise](const Output& output) {
-                       finishSpaces(session, interval, output, promise);
-                   });
-    });
-    return answer;
+    return SerialExecutor::runWithPromise<bool>(
+        &m_executor,
+        [this, networkVolumes, session](const SerialExecutor::SharedPromise<bool>& promise) {
+            if (!current(session) || m_spaceBusy)
+                return settle(*promise, false);
+            m_spaceBusy = true;
+            const quint64 interval = StatsSignpost::begin("VolumeSpace");
+            if (m_lastNetworkVolumes != networkVolumes) {
+                m_dirty = true;
+                m_lastNetworkVolumes = networkVolumes;
+            }
+            if (m_dirty) {
+                m_mounted = listVolumes(networkVolumes);
+                m_dirty = false;
+            }
+            const bool probe = QFileInfo::exists(m_setup.executable);
+            // Without the probe there is no answer to wait for.
+            if (!probe)
+                m_startupFree.emplace(std::nullopt);
+            m_volumes = spaces();
+            if (!probe) {
+                StatsSignpost::end("VolumeSpace", interval);
+                m_spaceBusy = false;
+                return settle(*promise, true);
+            }
+            runCommand(m_setup.executable, {QStringLiteral("--startup-capacity")}, probeTimeout,
+                       [this, session, interval, promise](const Output& output) {
+                           finishSpaces(session, interval, output, promise);
+                       });
+        });
 }
 
 void StorageReader::finishSpaces(qint64 session, quint64 interval, const Output& output,
-                                 const std::shared_ptr<QPromise<bool>>& promise) {
+                                 const SerialExecutor::SharedPromise<bool>& promise) {
     const bool valid = current(session);
     if (valid) {
         m_startupFree.emplace(startupFree(output));
@@ -171,29 +168,26 @@ void StorageReader::finishSpaces(qint64 session, quint64 interval, const Output&
 }
 
 QFuture<double> StorageReader::refreshBackup(qint64 session) {
-    auto promise = std::make_shared<QPromise<double>>();
-    promise->start();
-    QFuture<double> answer = promise->future();
-    m_executor.start([this, promise, session] {
-        if (!current(session))
-            return settle(*promise, 60.0);
-        if (m_backupBusy)
-            return settle(*promise, 1.0);
-        m_backupBusy = true;
-        offExecutor<std::optional<BackupReading>>(
-            [backups = m_setup.backups] {
-                return StatsSignpost::measure("Backup", [&] { return backups->read(); });
-            },
-            std::nullopt,
-            [this, session, promise](const std::optional<BackupReading>& reading) {
-                m_backupBusy = false;
-                if (!current(session) || !reading)
-                    return settle(*promise, 60.0);
-                m_backup = *reading;
-                settle(*promise, m_backup.state == BackupReading::State::running ? 5.0 : 60.0);
-            });
-    });
-    return answer;
+    return SerialExecutor::runWithPromise<double>(
+        &m_executor, [this, session](const SerialExecutor::SharedPromise<double>& promise) {
+            if (!current(session))
+                return settle(*promise, 60.0);
+            if (m_backupBusy)
+                return settle(*promise, 1.0);
+            m_backupBusy = true;
+            offExecutor<std::optional<BackupReading>>(
+                [backups = m_setup.backups] {
+                    return StatsSignpost::measure("Backup", [&] { return backups->read(); });
+                },
+                std::nullopt,
+                [this, session, promise](const std::optional<BackupReading>& reading) {
+                    m_backupBusy = false;
+                    if (!current(session) || !reading)
+                        return settle(*promise, 60.0);
+                    m_backup = *reading;
+                    settle(*promise, m_backup.state == BackupReading::State::running ? 5.0 : 60.0);
+                });
+        });
 }
 
 QFuture<std::optional<StoragePresentation>> StorageReader::sample(qint64 session) {

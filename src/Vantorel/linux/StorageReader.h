@@ -6,6 +6,7 @@
 #include "KernelFiles.h"
 #include "MountTable.h"
 #include "NetworkPeak.h"
+#include "SerialExecutor.h"
 #include "StorageData.h"
 #include "StorageSchedule.h"
 #include "StorageSource.h"
@@ -13,7 +14,6 @@
 
 #include <QFuture>
 #include <QList>
-#include <QPromise>
 #include <QString>
 #include <QThreadPool>
 
@@ -79,7 +79,7 @@ private:
     void runCommand(const QString& program, const QStringList& arguments, double timeout,
                     std::function<void(Output)> done);
     void finishSpaces(qint64 session, quint64 interval, const Output& output,
-                      const std::shared_ptr<QPromise<bool>>& promise);
+                      const SerialExecutor::SharedPromise<bool>& promise);
     QList<ListedVolume> listVolumes(bool network) const;
     QList<VolumePresentation> spaces() const;
     std::optional<QStringList> wholeDisks() const;
