@@ -4,10 +4,6 @@
 
 namespace {
 
-QStringView fileName(QStringView path) {
-    return path.sliced(path.lastIndexOf(u'/') + 1);
-}
-
 // "python3.11" -> "python": versions do not make an interpreter specific.
 QStringView withoutVersion(QStringView name) {
     while (!name.isEmpty() && (name.back().isDigit() || name.back() == u'.'))
@@ -82,5 +78,5 @@ bool AppCatalog::isGenericProgram(QStringView program) {
         "nodejs", "java",    "lua",  "luajit", "php",    "tclsh",    "wish",    "gjs",
         "mono",   "dotnet",  "wine", "sudo",   "pkexec", "xdg-open", "flatpak", "snap",
     };
-    return generic.contains(withoutVersion(fileName(program)).toString());
+    return generic.contains(withoutVersion(DesktopProgram::fileName(program)).toString());
 }

@@ -112,10 +112,6 @@ std::optional<QString> expandedWord(const QString& word, bool& hadCode) {
     return text;
 }
 
-QStringView fileName(QStringView path) {
-    return path.sliced(path.lastIndexOf(u'/') + 1);
-}
-
 bool isAsciiLetter(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
@@ -200,6 +196,10 @@ std::optional<QStringList> DesktopEntry::execArguments(QStringView exec) {
         arguments.append(*expanded);
     }
     return arguments;
+}
+
+QStringView DesktopProgram::fileName(QStringView path) {
+    return path.sliced(path.lastIndexOf(u'/') + 1);
 }
 
 std::optional<DesktopProgram> DesktopProgram::fromExec(QStringView exec) {

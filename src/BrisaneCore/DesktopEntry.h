@@ -27,6 +27,8 @@ struct DesktopProgram {
     // through. None when the line is malformed, names no program, or wraps one in a way not
     // understood.
     static std::optional<DesktopProgram> fromExec(QStringView exec);
+    // The last component of a program's path: "/usr/bin/python3" -> "python3".
+    static QStringView fileName(QStringView path);
 
     bool operator==(const DesktopProgram&) const = default;
 };

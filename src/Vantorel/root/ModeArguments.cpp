@@ -31,3 +31,8 @@ void ModeArguments::printLine(const QByteArray& line) {
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
+
+int ModeArguments::fail(const QString& message) {
+    std::fprintf(stderr, "vantorel: %s\n", qUtf8Printable(message));
+    return 2;
+}

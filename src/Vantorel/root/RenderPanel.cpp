@@ -6,6 +6,7 @@
 #include "DesktopPlatform.h"
 #include "EventLoopClock.h"
 #include "FutureDelivery.h"
+#include "ModeArguments.h"
 #include "PanelModel.h"
 #include "PanelResize.h"
 #include "PanelViewHost.h"
@@ -23,8 +24,6 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtMath>
-
-#include <cstdio>
 
 namespace {
 
@@ -87,11 +86,6 @@ private:
 
 constexpr qint64 nowPlayingWait = 3000;
 
-int fail(const QString& message) {
-    std::fprintf(stderr, "vantorel: %s\n", qUtf8Printable(message));
-    return 2;
-}
-
 } // namespace
 
 int renderPanel(const QStringList& arguments) {
@@ -112,15 +106,15 @@ int renderPanel(const QStringList& arguments) {
     parser.addOption({"height", "Panel height.", "height"});
     parser.addOption({"appearance", "light or dark.", "appearance"});
     if (!parser.parse(QStringList{QStringLiteral("vantorel")} + arguments))
-        return fail(parser.errorText());
+        return ModeArguments::fail(parser.errorText());
     const QString file = parser.isSet("render-panel") ? parser.value("render-panel")
                                                       : parser.positionalArguments().value(0);
     if (file.isEmpty())
-        return fail(QStringLiteral("--render-panel needs the file to write"));
+        return ModeArguments::fail(QStringLiteral("--render-panel needs the file to write"));
     const std::optional<PanelLayout> layout = PanelLayouts::fromRawValue(
         parser.value("layout").isEmpty() ? QStringLiteral("vertical") : parser.value("layout"));
     if (!layout)
-        return fail(QStringLiteral("--layout is vertical or horizontal"));
+        return ModeArguments::fail(QStringLiteral("--layout is vertical or horizontal"));
     const bool horizontal = *layout == PanelLayout::horizontal;
     DefaultsFile& defaults = DefaultsFile::standard();
     const double storedWidth = PanelResize::storedWidth(defaults);
@@ -131,11 +125,11 @@ int renderPanel(const QStringList& arguments) {
     const double height = parser.isSet("height") ? parser.value("height").toDouble(&heightOk)
                                                  : (horizontal ? 320 : 760);
     if (!widthOk || !heightOk || width < 1 || height < 1)
-        return fail(QStringLiteral("--width and --height are positive numbers"));
+        return ModeArguments::fail(QStringLiteral("--width and --height are positive numbers"));
     if (parser.isSet("appearance")) {
         const QString look = parser.value("appearance");
         if (look != QLatin1String("light") && look != QLatin1String("dark"))
-            return fail(QStringLiteral("--appearance is light or dark"));
+            return ModeArguments::fail(QStringLiteral("--appearance is light or dark"));
         Appearance::instance().setSource(std::make_unique<FixedAppearanceSource>(
             AppearanceSettings{.dark = look == QLatin1String("dark")}));
     } else {
@@ -176,7 +170,7 @@ int renderPanel(const QStringList& arguments) {
     PanelViewHost host;
     const std::unique_ptr<QQuickItem> panel = host.create(model, false);
     if (!panel)
-        return fail(QStringLiteral("the panel view could not be created"));
+        return ModeArguments::fail(QStringLiteral("the panel view could not be created"));
     // Drawn straight into an ARGB image, so the rounded corners stay clear as on the real
     // window.
     QQuickRenderControl control;
@@ -201,7 +195,7 @@ int renderPanel(const QStringList& arguments) {
         ticking.exec();
     }
     if (!ready())
-        return fail(QStringLiteral("no sampling ticks arrived"));
+        return ModeArguments::fail(QStringLiteral("no sampling ticks arrived"));
     // A shown list of applications is drawn with its first sample, not as "Reading…".
     AppMemoryModel* apps = model.appMemory();
     if (apps->active() && !apps->loaded()) {
@@ -210,7 +204,7 @@ int renderPanel(const QStringList& arguments) {
         QTimer::singleShot(15000, &loading, &QEventLoop::quit);
         loading.exec();
         if (!apps->loaded())
-            return fail(QStringLiteral("no list of applications arrived"));
+            return ModeArguments::fail(QStringLiteral("no list of applications arrived"));
     }
     // The weather, when shown, gets a few seconds to arrive (or to fail).
     if (model.weather()->active() && !model.weather()->snapshot()) {
@@ -243,6 +237,6 @@ int renderPanel(const QStringList& arguments) {
     control.endFrame();
     model.stopSampling();
     if (image.isNull() || !image.save(file, "PNG"))
-        return fail(QStringLiteral("could not write %1").arg(file));
+        return ModeArguments::fail(QStringLiteral("could not write %1").arg(file));
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "DesktopPlatform.h"
 #include "EventLoopClock.h"
 #include "HotKey.h"
+#include "ModeArguments.h"
 #include "PanelModel.h"
 #include "PlaceSearch.h"
 #include "ShortcutRecorder.h"
@@ -23,14 +24,7 @@
 #include <QQuickWindow>
 #include <QtMath>
 
-#include <cstdio>
-
 namespace {
-
-int fail(const QString& message) {
-    std::fprintf(stderr, "vantorel: %s\n", qUtf8Printable(message));
-    return 2;
-}
 
 QQuickItem* findItem(QQuickItem* root, const QString& name) {
     if (!root || root->objectName() == name)
@@ -57,13 +51,13 @@ int renderSettings(const QStringList& arguments) {
     parser.addOption({"render-settings", "Render the settings window.", "file"});
     parser.addOption({"appearance", "light or dark.", "appearance"});
     if (!parser.parse(QStringList{QStringLiteral("vantorel")} + arguments))
-        return fail(parser.errorText());
+        return ModeArguments::fail(parser.errorText());
     const QString file = parser.value("render-settings");
     if (file.isEmpty())
-        return fail(QStringLiteral("--render-settings needs the file to write"));
+        return ModeArguments::fail(QStringLiteral("--render-settings needs the file to write"));
     const QString look = parser.value("appearance");
     if (look != QLatin1String("light") && look != QLatin1String("dark"))
-        return fail(QStringLiteral("--appearance is light or dark"));
+        return ModeArguments::fail(QStringLiteral("--appearance is light or dark"));
     Appearance::instance().setSource(std::make_unique<FixedAppearanceSource>(
         AppearanceSettings{.dark = look == QLatin1String("dark")}));
 
@@ -86,7 +80,7 @@ int renderSettings(const QStringList& arguments) {
          {QStringLiteral("places"), QVariant::fromValue(&places)}}));
     auto* view = qobject_cast<QQuickItem*>(object.get());
     if (!view)
-        return fail(component.errorString());
+        return ModeArguments::fail(component.errorString());
 
     QQuickRenderControl control;
     QQuickWindow window(&control);
@@ -112,6 +106,6 @@ int renderSettings(const QStringList& arguments) {
         control.endFrame();
     }
     if (image.isNull() || !image.save(file, "PNG"))
-        return fail(QStringLiteral("could not write %1").arg(file));
+        return ModeArguments::fail(QStringLiteral("could not write %1").arg(file));
     return 0;
 }
