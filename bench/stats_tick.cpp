@@ -1,6 +1,7 @@
 // One sampling tick of the live loop on this machine: everything the reader does each second,
 // from reading the kernel's counters to the finished display texts, including the hop onto the
 // reader's executor and back.
+#include "FutureDelivery.h"
 #include "InterfaceAddresses.h"
 #include "NetlinkPathMonitor.h"
 #include "SerialExecutor.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -36,6 +38,12 @@ template <class Call> void timeCalls(benchmark::State& state, Call&& call) {
     std::sort(seconds.begin(), seconds.end());
     state.counters["median_us"] = seconds[seconds.size() / 2] * 1e6;
     state.counters["p90_us"] = seconds[seconds.size() * 9 / 10] * 1e6;
+}
+
+double mainThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 // The tick as the loop runs it, on this machine's counters and default route.
@@ -64,6 +72,27 @@ void executorHop(benchmark::State& state) {
     timeCalls(state, [&] { SerialExecutor::run(&executor, [] {}).waitForFinished(); });
 }
 BENCHMARK(executorHop)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// The same hop with the answer handed back to the main thread's event loop, as the loops receive
+// every tick; main_cpu_us is the main thread's processor time for it.
+void executorHopHandedBack(benchmark::State& state) {
+    QThreadPool executor;
+    executor.setMaxThreadCount(1);
+    QObject context;
+    std::vector<double> mainSeconds;
+    timeCalls(state, [&] {
+        const double before = mainThreadSeconds();
+        bool delivered = false;
+        whenFinished(SerialExecutor::run(&executor, [] { return 1; }), &context,
+                     [&](int) { delivered = true; });
+        while (!delivered)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        mainSeconds.push_back(mainThreadSeconds() - before);
+    });
+    std::sort(mainSeconds.begin(), mainSeconds.end());
+    state.counters["main_cpu_us"] = mainSeconds[mainSeconds.size() / 2] * 1e6;
+}
+BENCHMARK(executorHopHandedBack)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // The tick's four kernel files and nothing else, at the same cadence: what a tick cannot go below
 // on this machine, with the caches as cold as the loop finds them.

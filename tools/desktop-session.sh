@@ -69,6 +69,13 @@ thread_wakeups() {
 }
 rss() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 rss_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
+# Resident memory by kind: the program's own heap and stacks, and pages of mapped files (code of
+# the libraries touched so far, fonts).
+rss_kinds() {
+    awk '/^RssAnon/ { a = $2 } /^RssFile/ { f = $2 } /^RssShmem/ { s = $2 }
+        END { printf "anonymous %.1f, files %.1f, shared %.1f", a / 1024, f / 1024, s / 1024 }' "/proc/$1/status"
+}
+rss_anonymous() { awk '/^RssAnon/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 descriptors() { ls /proc/"$1"/fd | wc -l; }
 thread_count() { ls /proc/"$1"/task | wc -l; }
 
