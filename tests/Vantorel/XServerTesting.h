@@ -560,13 +560,19 @@ protected:
         return eventually([&] { return m_vantorel->log().contains(line); });
     }
 
-    // The panel once it has settled open.
+    // The panel once it has settled open: the program says "opened" when the slide and the fade
+    // have ended, and its frame is read only then, never mid-slide.
     std::optional<Shown> openPanel() {
         std::optional<Shown> shown;
-        eventually([&] {
-            shown = m_server->panel();
-            return shown && shown->frame.width() == 280;
-        });
+        eventually(
+            [&] {
+                const QByteArray& text = m_vantorel->log();
+                if (text.count("Panel: opened") <= text.count("Panel: closed"))
+                    return false;
+                shown = m_server->panel();
+                return shown && shown->frame.width() == 280;
+            },
+            10s);
         return shown;
     }
 
