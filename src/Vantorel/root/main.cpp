@@ -28,6 +28,7 @@ void setDefault(const char* variable, const QByteArray& value) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    DesktopPlatform::limitHeapArenas();
     QStringList arguments;
     for (int index = 1; index < argc; ++index)
         arguments.append(QString::fromLocal8Bit(argv[index]));
