@@ -191,7 +191,8 @@ private slots:
         m_hasLocationService = false;
         makeModel();
         m_model->configure(true);
-        QTest::qWait(20);
+        // The wait starts once the cache has been read on its own thread.
+        QTRY_VERIFY(m_clock->waitsUntil(m_clock->now + 20'000));
         m_clock->advance(20'000);
         QCOMPARE(m_model->failure(), std::optional(WeatherFailure::unavailable));
         QCOMPARE(m_model->banner(), QStringLiteral("Weather unavailable"));
