@@ -26,3 +26,15 @@ inline bool writeFile(const QString& path, const QByteArray& text) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
+
+// A private copy of the built program in `folder`: bin/vantorel beside a link to the built
+// application's lib/, the layout the program's entry loads it from. Returns the copy's path, or
+// an empty string when it could not be made.
+inline QString copyProgram(const QString& folder) {
+    const QString program = folder + QStringLiteral("/bin/vantorel");
+    const bool made =
+        QDir(folder).mkpath(QStringLiteral("bin")) &&
+        QFile::link(QStringLiteral(VANTOREL_BIN_DIR "/../lib"), folder + QStringLiteral("/lib")) &&
+        QFile::copy(QStringLiteral(VANTOREL_BIN_DIR "/vantorel"), program);
+    return made ? program : QString();
+}

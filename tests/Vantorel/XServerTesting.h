@@ -4,6 +4,8 @@
 // itself and, on request, a session bus and the openbox window manager, so nothing touches the
 // user's own display or bus. The server can start before the application object exists.
 
+#include "FileTesting.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
@@ -183,12 +185,12 @@ public:
         QFile::setPermissions(m_folder.filePath("runtime"), QFileDevice::ReadOwner |
                                                                 QFileDevice::WriteOwner |
                                                                 QFileDevice::ExeOwner);
-        QFile::copy(QStringLiteral(VANTOREL_BIN_DIR "/vantorel"), program());
+        copyProgram(m_folder.path());
     }
 
     bool valid() const { return m_folder.isValid() && QFileInfo(program()).isExecutable(); }
     QString filePath(const QString& name) const { return m_folder.filePath(name); }
-    QString program() const { return m_folder.filePath(QStringLiteral("vantorel")); }
+    QString program() const { return m_folder.filePath(QStringLiteral("bin/vantorel")); }
 
     // Runs a program here, on the session's display and bus, with the panel's debug lines on.
     QProcessEnvironment environment(const Session& session) const {

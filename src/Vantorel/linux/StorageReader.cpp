@@ -45,7 +45,7 @@ StorageReader::StorageReader(StorageReaderSetup setup)
             setup.executable = setup.roots.proc + QStringLiteral("/self/exe");
         if (!setup.space)
             setup.space = [](const QString& path) {
-                return VolumeCapacity::space(QFile::encodeName(path));
+                return VolumeCapacity::space(QFile::encodeName(path).constData());
             };
         if (!setup.uptime)
             setup.uptime = &StatsReader::bootTime;

@@ -1,24 +1,33 @@
 #include "VolumeCapacity.h"
 
-#include <QtNumeric>
+#include <cstdio>
 #include <limits>
 #include <sys/statvfs.h>
 
-std::optional<quint64> VolumeCapacity::available(const QByteArray& path) {
+std::optional<std::uint64_t> VolumeCapacity::available(const char* path) {
     const std::optional<VolumeSpace> found = space(path);
-    return found ? std::optional<quint64>(quint64(found->free)) : std::nullopt;
+    return found ? std::optional<std::uint64_t>(std::uint64_t(found->free)) : std::nullopt;
 }
 
-std::optional<VolumeSpace> VolumeCapacity::space(const QByteArray& path) {
+std::optional<VolumeSpace> VolumeCapacity::space(const char* path) {
     struct statvfs volume;
-    if (::statvfs(path.constData(), &volume) != 0)
+    if (::statvfs(path, &volume) != 0)
         return std::nullopt;
-    quint64 free = 0;
-    quint64 total = 0;
-    if (qMulOverflow(quint64(volume.f_bavail), quint64(volume.f_frsize), &free) ||
-        qMulOverflow(quint64(volume.f_blocks), quint64(volume.f_frsize), &total) ||
-        free > quint64(std::numeric_limits<qint64>::max()) ||
-        total > quint64(std::numeric_limits<qint64>::max()))
+    std::uint64_t free = 0;
+    std::uint64_t total = 0;
+    constexpr std::uint64_t largest = std::numeric_limits<std::int64_t>::max();
+    if (__builtin_mul_overflow(std::uint64_t(volume.f_bavail), std::uint64_t(volume.f_frsize),
+                               &free) ||
+        __builtin_mul_overflow(std::uint64_t(volume.f_blocks), std::uint64_t(volume.f_frsize),
+                               &total) ||
+        free > largest || total > largest)
         return std::nullopt;
-    return VolumeSpace{qint64(free), qint64(total)};
+    return VolumeSpace{std::int64_t(free), std::int64_t(total)};
+}
+
+int VolumeCapacity::printStartupCapacity() {
+    if (const auto bytes = available("/"))
+        std::printf("%llu\n", static_cast<unsigned long long>(*bytes));
+    std::fflush(stdout);
+    return 0;
 }

@@ -33,12 +33,10 @@ bool startsWith(const QStringList& arguments, const QString& word) {
     return !arguments.isEmpty() && arguments.first() == word;
 }
 
-// The storage reader asks a child process for this, so it must print nothing but the number and
-// exit 0 even when the value cannot be read.
+// The program's entry answers this itself before loading the application; listed here for
+// --help and for callers of CommandLine::run.
 int startupCapacity(const QStringList&) {
-    if (const auto bytes = VolumeCapacity::available("/"))
-        print(QByteArray::number(*bytes) + '\n');
-    return 0;
+    return VolumeCapacity::printStartupCapacity();
 }
 
 // The modes that sample the machine trace as the application does. The others do not: the

@@ -1,86 +1,42 @@
-#include "AppDelegate.h"
-#include "Appearance.h"
-#include "AutostartEntry.h"
-#include "CommandLine.h"
-#include "DefaultsFile.h"
-#include "DesktopPlatform.h"
-#include "Logging.h"
-#include "PortalAppearance.h"
-#include "PrivateFiles.h"
-#include "SettingsMigration.h"
-#include "SettingsMigrationRun.h"
-#include "SingleInstance.h"
-#include "TerminationSignals.h"
-#include "TraceFile.h"
+#include "VolumeCapacity.h"
 
-#include <QDBusConnection>
-
-#include <QApplication>
-#include <QtQml/QQmlExtensionPlugin>
-
-Q_IMPORT_QML_PLUGIN(VantorelPlugin)
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <string>
+#include <sys/auxv.h>
 
 namespace {
-void setDefault(const char* variable, const QByteArray& value) {
-    if (qEnvironmentVariableIsEmpty(variable))
-        qputenv(variable, value);
+// The application's library, in lib/vantorel beside the folder of this executable. Found from
+// the path it was started by rather than /proc/self/exe, which may not be mounted.
+std::string programLibrary() {
+    const auto started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+    char resolved[PATH_MAX];
+    if (!started || !::realpath(started, resolved))
+        return VANTOREL_PROGRAM_LIBRARY;
+    std::string path = resolved;
+    path.erase(path.rfind('/') + 1);
+    return path + "../" VANTOREL_PROGRAM_FOLDER "/" VANTOREL_PROGRAM_LIBRARY;
 }
 } // namespace
 
+// The program's entry. The storage reader runs this executable with "--startup-capacity" twice a
+// minute while the panel is open. Answering that before the application and its ninety shared
+// libraries are loaded and relocated makes the probe cost about 1.6 ms of processor time instead
+// of 35; everything else runs in the application's library.
 int main(int argc, char* argv[]) {
-    DesktopPlatform::limitHeapArenas();
-    QStringList arguments;
-    for (int index = 1; index < argc; ++index)
-        arguments.append(QString::fromLocal8Bit(argv[index]));
-    if (const auto status = CommandLine::run(arguments))
-        return *status;
-    TraceFile::installFromEnvironment();
-
-    // X11 (also through Xwayland) with the software scene graph; without a reachable display the
-    // program still runs, headless, so a second launch can still be relayed to it.
-    const bool chosePlatform = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    setDefault("QT_QPA_PLATFORM", "xcb;offscreen");
-    setDefault("QT_QUICK_BACKEND", "software");
-    // An open panel repaints the same small meter rectangles about seven times a second. With
-    // shared-memory images Qt waits for a server round trip before painting over a region it
-    // flushed last frame, and every frame waits 5 ms after the change that asked for it: two
-    // extra wake-ups per frame, about 15% of the open panel's processor time.
-    setDefault("QT_XCB_NO_MITSHM", "1");
-    setDefault("QT_QPA_UPDATE_IDLE_TIME", "0");
-
-    // Widgets only for the tray icon's menu.
-    QApplication app(argc, argv);
-    // The panel window comes and goes; the program stays.
-    QApplication::setQuitOnLastWindowClosed(false);
-    if (chosePlatform && QGuiApplication::platformName() != QLatin1String("xcb"))
-        qCWarning(logInstance, "No X11 display could be reached; running without one (%s).",
-                  qUtf8Printable(QGuiApplication::platformName()));
-
-    const bool wantsSettings = arguments.contains(CommandLine::settingsArgument);
-    const auto owner = SingleInstanceOwner::acquire(
-        &CommandLine::selectsMode, wantsSettings ? SingleInstanceOwner::Request::settings
-                                                 : SingleInstanceOwner::Request::panel);
-    if (!owner)
-        return 0;
-
-    if (!SettingsMigrationRun::run(DefaultsFile::standard(), SettingsMigration::oldDomain,
-                                   SettingsMigration::newDomain, PrivateFiles::dataHome()))
-        qCWarning(logSettings, "Vantorel could not finish migrating its local settings/cache.");
-
-    TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::received, &app,
-                     [] { QCoreApplication::quit(); });
-    {
-        Appearance::instance().setSource(
-            std::make_unique<PortalAppearanceSource>(QDBusConnection::sessionBus()));
-        AppDelegate delegate(DefaultsFile::standard(), DesktopPlatform::make(),
-                             std::make_unique<AutostartEntry>(AutostartEntry::standard()),
-                             DesktopPlatform::moduleSources());
-        delegate.applicationDidFinishLaunching();
-        if (wantsSettings)
-            delegate.showSettings();
-        app.exec();
-        delegate.applicationWillTerminate();
+    if (argc == 2 && std::strcmp(argv[1], "--startup-capacity") == 0)
+        return VolumeCapacity::printStartupCapacity();
+    const std::string library = programLibrary();
+    void* program = ::dlopen(library.c_str(), RTLD_NOW);
+    const auto entry =
+        program ? reinterpret_cast<int (*)(int, char**)>(::dlsym(program, "vantorelProgramMain"))
+                : nullptr;
+    if (!entry) {
+        std::fprintf(stderr, "vantorel: cannot load the application: %s\n", ::dlerror());
+        return 1;
     }
-    return 0;
+    return entry(argc, argv);
 }

@@ -66,8 +66,8 @@ private slots:
     void init() {
         m_dir.emplace();
         QVERIFY(m_dir->isValid());
-        m_program = m_dir->filePath(QStringLiteral("vantorel"));
-        QVERIFY(QFile::copy(QStringLiteral(VANTOREL_BIN_DIR "/vantorel"), m_program));
+        m_program = copyProgram(m_dir->path());
+        QVERIFY(!m_program.isEmpty());
         QVERIFY(QFile::setPermissions(m_program,
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         m_config = m_dir->filePath(QStringLiteral("config"));

@@ -1,0 +1,88 @@
+#include "AppDelegate.h"
+#include "Appearance.h"
+#include "AutostartEntry.h"
+#include "CommandLine.h"
+#include "DefaultsFile.h"
+#include "DesktopPlatform.h"
+#include "Logging.h"
+#include "PortalAppearance.h"
+#include "PrivateFiles.h"
+#include "SettingsMigration.h"
+#include "SettingsMigrationRun.h"
+#include "SingleInstance.h"
+#include "TerminationSignals.h"
+#include "TraceFile.h"
+
+#include <QDBusConnection>
+
+#include <QApplication>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(VantorelPlugin)
+
+namespace {
+void setDefault(const char* variable, const QByteArray& value) {
+    if (qEnvironmentVariableIsEmpty(variable))
+        qputenv(variable, value);
+}
+} // namespace
+
+// Loaded and called by the program's entry (main.cpp) for everything but the start-up capacity
+// probe.
+extern "C" __attribute__((visibility("default"))) int vantorelProgramMain(int argc, char* argv[]) {
+    DesktopPlatform::limitHeapArenas();
+    QStringList arguments;
+    for (int index = 1; index < argc; ++index)
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+    if (const auto status = CommandLine::run(arguments))
+        return *status;
+    TraceFile::installFromEnvironment();
+
+    // X11 (also through Xwayland) with the software scene graph; without a reachable display the
+    // program still runs, headless, so a second launch can still be relayed to it.
+    const bool chosePlatform = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    setDefault("QT_QPA_PLATFORM", "xcb;offscreen");
+    setDefault("QT_QUICK_BACKEND", "software");
+    // An open panel repaints the same small meter rectangles about seven times a second. With
+    // shared-memory images Qt waits for a server round trip before painting over a region it
+    // flushed last frame, and every frame waits 5 ms after the change that asked for it: two
+    // extra wake-ups per frame, about 15% of the open panel's processor time.
+    setDefault("QT_XCB_NO_MITSHM", "1");
+    setDefault("QT_QPA_UPDATE_IDLE_TIME", "0");
+
+    // Widgets only for the tray icon's menu.
+    QApplication app(argc, argv);
+    // The panel window comes and goes; the program stays.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (chosePlatform && QGuiApplication::platformName() != QLatin1String("xcb"))
+        qCWarning(logInstance, "No X11 display could be reached; running without one (%s).",
+                  qUtf8Printable(QGuiApplication::platformName()));
+
+    const bool wantsSettings = arguments.contains(CommandLine::settingsArgument);
+    const auto owner = SingleInstanceOwner::acquire(
+        &CommandLine::selectsMode, wantsSettings ? SingleInstanceOwner::Request::settings
+                                                 : SingleInstanceOwner::Request::panel);
+    if (!owner)
+        return 0;
+
+    if (!SettingsMigrationRun::run(DefaultsFile::standard(), SettingsMigration::oldDomain,
+                                   SettingsMigration::newDomain, PrivateFiles::dataHome()))
+        qCWarning(logSettings, "Vantorel could not finish migrating its local settings/cache.");
+
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &app,
+                     [] { QCoreApplication::quit(); });
+    {
+        Appearance::instance().setSource(
+            std::make_unique<PortalAppearanceSource>(QDBusConnection::sessionBus()));
+        AppDelegate delegate(DefaultsFile::standard(), DesktopPlatform::make(),
+                             std::make_unique<AutostartEntry>(AutostartEntry::standard()),
+                             DesktopPlatform::moduleSources());
+        delegate.applicationDidFinishLaunching();
+        if (wantsSettings)
+            delegate.showSettings();
+        app.exec();
+        delegate.applicationWillTerminate();
+    }
+    return 0;
+}
