@@ -1,12 +1,15 @@
-# The installed layout: the program in bin, the now-playing adapter in libexec/vantorel (the
-# program looks for it there, relative to itself), the desktop entry, icons, AppStream data, the
-# manual page, the licence and the Debian package built from all of it.
+# The installed layout: the program's entry in bin; the application it loads and the now-playing
+# adapter in libexec/vantorel (both looked for there, relative to the entry's folder); the desktop
+# entry, icons, AppStream data, the manual page, the licence and the Debian package built from all
+# of it.
 include(GNUInstallDirs)
 
 set(VANTOREL_ID studio.hushwell.vantorel)
 set(data ${CMAKE_SOURCE_DIR}/data)
 
 install(TARGETS vantorel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A private library, outside the linker's folders: no ldconfig run is needed when installing.
+install(TARGETS vantorel-program LIBRARY DESTINATION ${VANTOREL_PROGRAM_FOLDER})
 install(TARGETS vantorel-nowplaying-adapter
     RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vantorel)
 

@@ -28,13 +28,13 @@ inline bool writeFile(const QString& path, const QByteArray& text) {
 }
 
 // A private copy of the built program in `folder`: bin/vantorel beside a link to the built
-// application's lib/, the layout the program's entry loads it from. Returns the copy's path, or
+// libexec/, where the program's entry loads the application from. Returns the copy's path, or
 // an empty string when it could not be made.
 inline QString copyProgram(const QString& folder) {
     const QString program = folder + QStringLiteral("/bin/vantorel");
-    const bool made =
-        QDir(folder).mkpath(QStringLiteral("bin")) &&
-        QFile::link(QStringLiteral(VANTOREL_BIN_DIR "/../lib"), folder + QStringLiteral("/lib")) &&
-        QFile::copy(QStringLiteral(VANTOREL_BIN_DIR "/vantorel"), program);
+    const bool made = QDir(folder).mkpath(QStringLiteral("bin")) &&
+                      QFile::link(QStringLiteral(VANTOREL_BIN_DIR "/../libexec"),
+                                  folder + QStringLiteral("/libexec")) &&
+                      QFile::copy(QStringLiteral(VANTOREL_BIN_DIR "/vantorel"), program);
     return made ? program : QString();
 }

@@ -61,7 +61,7 @@ void InstallTest::installsTheWholeTree() {
     files.sort();
     QCOMPARE(files, (QStringList{
                         "bin/vantorel",
-                        "lib/vantorel/libvantorel-program.so",
+                        "libexec/vantorel/libvantorel-program.so",
                         "libexec/vantorel/vantorel-nowplaying-adapter",
                         "share/applications/studio.hushwell.vantorel.desktop",
                         "share/doc/vantorel/changelog.gz",

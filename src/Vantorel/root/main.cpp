@@ -9,7 +9,7 @@
 #include <sys/auxv.h>
 
 namespace {
-// The application's library, in lib/vantorel beside the folder of this executable. Found from
+// The application's library, in libexec/vantorel beside the folder of this executable. Found from
 // the path it was started by rather than /proc/self/exe, which may not be mounted.
 std::string programLibrary() {
     const auto started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
