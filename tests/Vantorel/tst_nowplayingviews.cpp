@@ -9,6 +9,7 @@
 #include "RecordTurn.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -69,6 +70,8 @@ private slots:
     void listedOnlyWhileThereIsATrackToShow();
     void styles_data();
     void styles();
+    void markupInATitleIsShownAsWritten_data();
+    void markupInATitleIsShownAsWritten();
     void progressFollowsTheClock();
     void pausedTrackStandsStill();
     void trackWithoutDuration();
@@ -256,6 +259,30 @@ void NowPlayingViewsTest::styles() {
     QVERIFY(content()->height() > 0);
     for (QQuickItem* meter : visibleItems(content(), "progressMeter"))
         QVERIFY(meter->width() > 100 && meter->width() <= content()->width());
+}
+
+void NowPlayingViewsTest::markupInATitleIsShownAsWritten_data() {
+    QTest::addColumn<QString>("style");
+    QTest::newRow("compact") << "compact";
+    QTest::newRow("one line") << "oneLine";
+    QTest::newRow("turntable") << "turntable";
+}
+
+// A title is whatever the player says (a browser's is the page's): tags in it are shown as written.
+// Read as markup, this one would show a bold "Tone", less than half as wide.
+void NowPlayingViewsTest::markupInATitleIsShownAsWritten() {
+    QFETCH(QString, style);
+    m_model->setNowPlayingStyleId(style);
+    const QString title = QStringLiteral("<b>Tone</b>");
+    play(title, payload(true));
+    QTRY_VERIFY(shown("trackTitle"));
+    QQuickItem* shownTitle = shown("trackTitle");
+    const QFontMetricsF metrics(shownTitle->property("font").value<QFont>());
+    const double width = shownTitle->property("contentWidth").toDouble();
+    QVERIFY2(qAbs(width - metrics.horizontalAdvance(title)) < 1,
+             qPrintable(QStringLiteral("shown %1 wide, the text is %2")
+                            .arg(width)
+                            .arg(metrics.horizontalAdvance(title))));
 }
 
 void NowPlayingViewsTest::progressFollowsTheClock() {

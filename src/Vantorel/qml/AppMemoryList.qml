@@ -66,6 +66,7 @@ Column {
                 }
                 Text {
                     id: name
+                    textFormat: Text.PlainText
                     objectName: "appMemoryName"
                     x: 20
                     width: Math.min(implicitWidth, parent.width - x - 6 - 4 - 6 - size.width)

@@ -11,6 +11,7 @@ Item {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         objectName: "backupLabel"
         text: qsTr("Backup")
         color: Appearance.text

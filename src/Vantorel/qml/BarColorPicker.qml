@@ -42,6 +42,7 @@ ChoicePicker {
             colorSet: picker.currentValue ?? ""
         }
         Label {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: picker.displayText
             font: picker.font
@@ -62,6 +63,7 @@ ChoicePicker {
                 colorSet: entry.modelData.value
             }
             Label {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: entry.modelData.text
                 font.pixelSize: 13

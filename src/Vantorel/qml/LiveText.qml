@@ -4,6 +4,7 @@ import Vantorel
 // One cell's text, in a font whose digits have one width. With `secondary`, it takes the
 // secondary look of labels.
 Text {
+    textFormat: Text.PlainText
     required property DisplayCell value
     property bool secondary: false
 

@@ -12,6 +12,7 @@ Item {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         text: heading.title
         color: Appearance.text
         font.pixelSize: 12

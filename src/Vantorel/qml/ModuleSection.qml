@@ -45,6 +45,7 @@ Column {
         }
         Text {
             id: title
+            textFormat: Text.PlainText
             objectName: "sectionTitle"
             x: symbol.x + symbol.width + 6
             width: parent.width - x

@@ -29,6 +29,7 @@ Column {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "permissionNote"
         width: content.width
         visible: content.track.permissionDenied
@@ -117,6 +118,7 @@ Column {
                 implicitHeight: Math.max(lineTitle.implicitHeight, lineApp.implicitHeight)
                 Text {
                     id: lineTitle
+                    textFormat: Text.PlainText
                     objectName: "trackTitle"
                     width: Math.min(implicitWidth, parent.width - lineApp.implicitWidth - 4)
                     text: content.track.title
@@ -128,6 +130,7 @@ Column {
                 }
                 Text {
                     id: lineApp
+                    textFormat: Text.PlainText
                     objectName: "appName"
                     anchors.right: parent.right
                     anchors.baseline: lineTitle.baseline
@@ -141,6 +144,7 @@ Column {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "trackSubtitle"
                 width: parent.width
                 text: content.track.artist

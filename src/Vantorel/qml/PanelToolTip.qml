@@ -58,6 +58,7 @@ Item {
     }
     Text {
         id: label
+        textFormat: Text.PlainText
         x: 6
         y: 4
         width: tip.width - 12

@@ -37,6 +37,7 @@ Item {
             height: 28 + 24
 
             Text {
+                textFormat: Text.PlainText
                 x: 12
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Vantorel"

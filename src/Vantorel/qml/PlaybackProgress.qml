@@ -32,6 +32,7 @@ Item {
     }
     Text {
         id: lineElapsed
+        textFormat: Text.PlainText
         objectName: "elapsedText"
         visible: progress.oneLine
         anchors.right: parent.right
@@ -50,6 +51,7 @@ Item {
         implicitHeight: elapsedTime.implicitHeight
         Text {
             id: elapsedTime
+            textFormat: Text.PlainText
             objectName: "elapsedText"
             text: progress.oneLine ? "" : progress.elapsed
             color: Appearance.labelColor
@@ -57,6 +59,7 @@ Item {
             font.pixelSize: 10
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "remainingText"
             anchors.right: parent.right
             text: !progress.oneLine && progress.track.present

@@ -21,12 +21,14 @@ Column {
         implicitHeight: stateText.implicitHeight
 
         Text {
+            textFormat: Text.PlainText
             text: qsTr("Pressure")
             color: Appearance.text
             font.pixelSize: 12
         }
         Text {
             id: stateText
+            textFormat: Text.PlainText
             objectName: "pressureState"
             anchors.right: parent.right
             text: PressureGauge.text(view.pressure.value)

@@ -4,6 +4,7 @@ import Vantorel
 
 // A note under a section: caption size, secondary colour.
 Label {
+    textFormat: Text.PlainText
     required property string note
 
     text: note

@@ -121,6 +121,7 @@ Column {
                         color: Appearance.text
                     }
                     Label {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.title
                         font.pixelSize: 13

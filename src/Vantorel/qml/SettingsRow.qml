@@ -23,12 +23,14 @@ Item {
         spacing: 2
 
         Label {
+            textFormat: Text.PlainText
             width: parent.width
             text: row.title
             font.pixelSize: 13
             wrapMode: Text.WordWrap
         }
         Label {
+            textFormat: Text.PlainText
             width: parent.width
             visible: row.description !== ""
             text: row.description

@@ -13,6 +13,7 @@ Column {
     spacing: 6
 
     Label {
+        textFormat: Text.PlainText
         text: section.title
         font.pixelSize: 13
         font.weight: Font.DemiBold

@@ -64,6 +64,7 @@ Pane {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "recordingHint"
                     visible: view.model.recording
                     text: qsTr("Hold a modifier and press a key. Escape cancels.")
@@ -71,6 +72,7 @@ Pane {
                     color: Appearance.secondaryText
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "shortcutError"
                     visible: view.model.shortcutError !== ""
                     width: parent.width
@@ -129,6 +131,7 @@ Pane {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     visible: view.model.loginItemNote !== ""
                     width: parent.width
                     text: view.model.loginItemNote
@@ -185,6 +188,7 @@ Pane {
                     note: qsTr("Weather sends your location, rounded to about 1 km, to Open-Meteo for the forecast and to OpenStreetMap Nominatim for the place name. Now Playing may load album artwork from the player's servers.")
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "weatherLegalLink"
                     text: qsTr("Weather data by Open-Meteo.com — other data sources")
                     font.pixelSize: 10

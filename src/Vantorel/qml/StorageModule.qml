@@ -22,6 +22,7 @@ Column {
         spacing: 7
 
         Text {
+            textFormat: Text.PlainText
             text: qsTr("Read / Write")
             color: Appearance.text
             font.pixelSize: 12

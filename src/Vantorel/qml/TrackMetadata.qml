@@ -14,6 +14,7 @@ Column {
 
     Text {
         id: title
+        textFormat: Text.PlainText
         objectName: "trackTitle"
         width: metadata.width
         text: metadata.track.title
@@ -26,6 +27,7 @@ Column {
     }
     Text {
         id: line
+        textFormat: Text.PlainText
         objectName: "trackSubtitle"
         width: metadata.width
         text: metadata.track.subtitle(metadata.subtitle)

@@ -38,6 +38,7 @@ Column {
 
                 Text {
                     id: name
+                    textFormat: Text.PlainText
                     objectName: "volumeName"
                     width: Math.min(implicitWidth, title.width)
                     text: entry.modelData.name

@@ -11,6 +11,7 @@ Row {
     opacity: Appearance.dark ? 0.55 : 0.25
 
     Text {
+        textFormat: Text.PlainText
         objectName: "serviceMark"
         text: "Open-Meteo"
         color: Appearance.text
@@ -24,6 +25,7 @@ Row {
         }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "legalLink"
         text: qsTr("Other data sources")
         color: Appearance.text

@@ -41,6 +41,7 @@ Column {
                 id: now
                 spacing: 3
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "weatherTemperature"
                     text: module.model.temperature
                     color: Appearance.text
@@ -48,6 +49,7 @@ Column {
                     font.weight: Font.Light
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: module.model.conditionName
                     color: Appearance.text
                     font.pixelSize: 12
@@ -99,6 +101,7 @@ Column {
                         Accessible.name: cell.modelData.name
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: cell.modelData.temperature
                         color: Appearance.text
@@ -127,6 +130,7 @@ Column {
                     height: 14
 
                     Text {
+                        textFormat: Text.PlainText
                         width: 30
                         anchors.verticalCenter: parent.verticalCenter
                         text: day.modelData.weekday
@@ -142,6 +146,7 @@ Column {
                         Accessible.name: day.modelData.name
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: 28
                         anchors.verticalCenter: parent.verticalCenter
                         horizontalAlignment: Text.AlignRight
@@ -158,6 +163,7 @@ Column {
                         Accessible.name: day.modelData.rangeLabel
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: 28
                         anchors.verticalCenter: parent.verticalCenter
                         horizontalAlignment: Text.AlignRight
@@ -187,6 +193,7 @@ Column {
                     Accessible.name: module.model.conditionName
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: module.model.temperature + " " + module.model.conditionName
                     color: Appearance.text
@@ -197,6 +204,7 @@ Column {
                 text: module.model.feelsLike
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "noRain"
                 visible: !module.model.rainExpected
                 text: qsTr("No rain expected")
@@ -213,11 +221,13 @@ Column {
                     implicitHeight: from.implicitHeight
                     Text {
                         id: from
+                        textFormat: Text.PlainText
                         text: module.model.rainFrom
                         color: Appearance.text
                         font.pixelSize: 10
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "rainChance"
                         anchors.right: parent.right
                         text: module.model.rainChance

@@ -65,6 +65,7 @@ Column {
         Keys.onReturnPressed: picker.places.choose(currentIndex)
     }
     Label {
+        textFormat: Text.PlainText
         visible: picker.places.failed
         text: qsTr("No places could be found right now.")
         font.pixelSize: 11
