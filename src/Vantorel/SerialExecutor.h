@@ -28,16 +28,23 @@ QFuture<Result> runWithPromise(QThreadPool* executor, Body&& body) {
     return answer;
 }
 
+// Answers `promise` with `result` and finishes it.
+template <class Result> void settle(QPromise<Result>& promise, Result result) {
+    promise.addResult(std::move(result));
+    promise.finish();
+}
+
 // Runs `body` on `executor` as above and answers what it returns.
 template <class Body> QFuture<std::invoke_result_t<Body>> run(QThreadPool* executor, Body&& body) {
     using Result = std::invoke_result_t<Body>;
     return runWithPromise<Result>(
         executor, [body = std::forward<Body>(body)](const SharedPromise<Result>& promise) mutable {
-            if constexpr (std::is_void_v<Result>)
+            if constexpr (std::is_void_v<Result>) {
                 body();
-            else
-                promise->addResult(body());
-            promise->finish();
+                promise->finish();
+            } else {
+                settle(*promise, body());
+            }
         });
 }
 

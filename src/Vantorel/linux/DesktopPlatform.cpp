@@ -26,7 +26,7 @@
 
 // Worker threads come and go with the open panel, and glibc gives threads new arenas, up to eight
 // a core, that keep their scattered free pages once the thread has ended: 1,000 summon/hide
-// cycles grew resident memory by 1.98 MB with the default, 300 by 0.34 MB with two arenas.
+// cycles grew resident memory by 1.98 MB with the default and by 0.45 MB with two arenas.
 void DesktopPlatform::limitHeapArenas() {
     if (qEnvironmentVariableIsEmpty("MALLOC_ARENA_MAX"))
         mallopt(M_ARENA_MAX, 2);

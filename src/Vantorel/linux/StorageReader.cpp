@@ -32,11 +32,6 @@ std::optional<qint64> startupFree(const std::optional<QByteArray>& output) {
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-template <class Result> void settle(QPromise<Result>& promise, Result result) {
-    promise.addResult(std::move(result));
-    promise.finish();
-}
-
 } // namespace
 
 StorageReader::StorageReader(StorageReaderSetup setup)
@@ -127,7 +122,7 @@ QFuture<bool> StorageReader::refreshSpaces(bool networkVolumes, qint64 session) 
         &m_executor,
         [this, networkVolumes, session](const SerialExecutor::SharedPromise<bool>& promise) {
             if (!current(session) || m_spaceBusy)
-                return settle(*promise, false);
+                return SerialExecutor::settle(*promise, false);
             m_spaceBusy = true;
             const quint64 interval = StatsSignpost::begin("VolumeSpace");
             if (m_lastNetworkVolumes != networkVolumes) {
@@ -146,7 +141,7 @@ QFuture<bool> StorageReader::refreshSpaces(bool networkVolumes, qint64 session) 
             if (!probe) {
                 StatsSignpost::end("VolumeSpace", interval);
                 m_spaceBusy = false;
-                return settle(*promise, true);
+                return SerialExecutor::settle(*promise, true);
             }
             runCommand(m_setup.executable, {QStringLiteral("--startup-capacity")}, probeTimeout,
                        [this, session, interval, promise](const Output& output) {
@@ -164,16 +159,16 @@ void StorageReader::finishSpaces(qint64 session, quint64 interval, const Output&
     }
     StatsSignpost::end("VolumeSpace", interval);
     m_spaceBusy = false;
-    settle(*promise, valid);
+    SerialExecutor::settle(*promise, valid);
 }
 
 QFuture<double> StorageReader::refreshBackup(qint64 session) {
     return SerialExecutor::runWithPromise<double>(
         &m_executor, [this, session](const SerialExecutor::SharedPromise<double>& promise) {
             if (!current(session))
-                return settle(*promise, 60.0);
+                return SerialExecutor::settle(*promise, 60.0);
             if (m_backupBusy)
-                return settle(*promise, 1.0);
+                return SerialExecutor::settle(*promise, 1.0);
             m_backupBusy = true;
             offExecutor<std::optional<BackupReading>>(
                 [backups = m_setup.backups] {
@@ -183,9 +178,10 @@ QFuture<double> StorageReader::refreshBackup(qint64 session) {
                 [this, session, promise](const std::optional<BackupReading>& reading) {
                     m_backupBusy = false;
                     if (!current(session) || !reading)
-                        return settle(*promise, 60.0);
+                        return SerialExecutor::settle(*promise, 60.0);
                     m_backup = *reading;
-                    settle(*promise, m_backup.state == BackupReading::State::running ? 5.0 : 60.0);
+                    SerialExecutor::settle(
+                        *promise, m_backup.state == BackupReading::State::running ? 5.0 : 60.0);
                 });
         });
 }
