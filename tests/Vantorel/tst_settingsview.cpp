@@ -18,6 +18,7 @@
 
 #include <QAccessible>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
@@ -386,6 +387,37 @@ private slots:
         clock.advance(PlaceSearch::pause.count());
         QTRY_VERIFY(search.failed());
         QVERIFY(search.matches().isEmpty());
+    }
+
+    // A place's name is the service's text: tags in it are shown as written. Read as markup, this
+    // one would show a bold "Tone", less than half as wide.
+    void placeNamesAreShownAsWritten() {
+        WeatherServer server;
+        server.respond = [](const WeatherServer::Request&) {
+            return WeatherServer::Response{
+                200, R"({"results":[{"name":"<b>Tone</b>","latitude":1.5,"longitude":2.5}]})"};
+        };
+        Settings s;
+        s.defaults.setValue(OpenMeteo::placeSearchKey, server.base().toString());
+        QVERIFY(s.open());
+        s.find("placeSearch")->forceActiveFocus(Qt::TabFocusReason);
+        for (char typed : {'T', 'o', 'n'})
+            QTest::keyClick(s.window(), typed);
+        s.fakes.clock->advance(PlaceSearch::pause.count());
+        QTRY_COMPARE(s.find("placeMatches")->property("count").toInt(), 1);
+        const QList<QQuickItem*> matches =
+            ViewTesting::visibleItems(s.find("placeMatches"), "placeMatch");
+        QCOMPARE(matches.size(), 1);
+        const QString name = QStringLiteral("<b>Tone</b>");
+        QCOMPARE(matches[0]->property("text").toString(), name);
+        const auto* label = matches[0]->property("contentItem").value<QQuickItem*>();
+        QVERIFY(label);
+        const double width = label->implicitWidth();
+        const double written =
+            QFontMetricsF(label->property("font").value<QFont>()).horizontalAdvance(name);
+        QVERIFY2(
+            qAbs(width - written) < 1,
+            qPrintable(QStringLiteral("shown %1 wide, the text is %2").arg(width).arg(written)));
     }
 
     void placeSearchStoresTheChosenPlace() {

@@ -50,6 +50,7 @@ Column {
         Accessible.name: qsTr("Places found")
 
         delegate: ItemDelegate {
+            id: match
             required property int index
             required property var modelData
 
@@ -59,6 +60,16 @@ Column {
             text: modelData.detail !== "" ? modelData.name + " — " + modelData.detail
                                           : modelData.name
             font.pixelSize: 13
+            // The style's own label reads markup; a place name from the service is shown as
+            // written.
+            contentItem: Text {
+                textFormat: Text.PlainText
+                text: match.text
+                font: match.font
+                color: match.highlighted ? match.palette.highlightedText : match.palette.text
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+            }
             Accessible.name: text
             onClicked: picker.places.choose(index)
         }
