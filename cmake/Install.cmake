@@ -10,8 +10,7 @@ set(data ${CMAKE_SOURCE_DIR}/data)
 install(TARGETS vantorel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A private library, outside the linker's folders: no ldconfig run is needed when installing.
 install(TARGETS vantorel-program LIBRARY DESTINATION ${VANTOREL_PROGRAM_FOLDER})
-install(TARGETS vantorel-nowplaying-adapter
-    RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vantorel)
+install(TARGETS vantorel-nowplaying-adapter RUNTIME DESTINATION ${VANTOREL_PROGRAM_FOLDER})
 
 install(FILES ${data}/${VANTOREL_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${data}/${VANTOREL_ID}.svg

@@ -47,11 +47,12 @@ PanelPlatform DesktopPlatform::make() {
 QString DesktopPlatform::nowPlayingAdapter() {
     const QString name = QStringLiteral("vantorel-nowplaying-adapter");
     const QString folder = QCoreApplication::applicationDirPath();
-    // Beside the program in the build tree, in libexec once installed.
+    // Beside the program in the build tree, with the application's library once installed.
     const QString beside = folder + QLatin1Char('/') + name;
     if (QFileInfo(beside).isExecutable())
         return beside;
-    return QFileInfo(folder + QStringLiteral("/../libexec/vantorel/") + name).absoluteFilePath();
+    return QFileInfo(folder + QStringLiteral("/../" VANTOREL_PROGRAM_FOLDER "/") + name)
+        .absoluteFilePath();
 }
 
 ModuleSources DesktopPlatform::moduleSources() {
