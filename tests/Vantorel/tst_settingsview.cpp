@@ -62,9 +62,10 @@ struct Settings {
     SettingsWindow* window() const { return delegate->settings()->window(); }
     QQuickItem* find(const QString& name) const { return item(window()->rootObject(), name); }
 
+    // Shown, with its view built.
     bool open() {
         delegate->showSettings();
-        return window() && QTest::qWaitForWindowExposed(window());
+        return window() && window()->rootObject() && QTest::qWaitForWindowExposed(window());
     }
     // Gives `name` the keyboard focus and presses `key` there.
     void press(const QString& name, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
@@ -418,6 +419,18 @@ private slots:
         QVERIFY2(
             qAbs(width - written) < 1,
             qPrintable(QStringLiteral("shown %1 wide, the text is %2").arg(width).arg(written)));
+    }
+
+    // The hint in the empty search field is drawn in the secondary text colour, light and dark.
+    void placeSearchHintIsSecondaryText() {
+        Settings s;
+        QVERIFY(s.open());
+        for (const bool dark : {false, true}) {
+            ViewTesting::fixAppearance({.dark = dark});
+            QCOMPARE(s.find("placeSearch")->property("placeholderTextColor").value<QColor>(),
+                     Appearance::instance().secondaryText());
+        }
+        ViewTesting::fixAppearance();
     }
 
     void placeSearchStoresTheChosenPlace() {

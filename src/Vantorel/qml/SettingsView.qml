@@ -26,7 +26,6 @@ Pane {
     palette.dark: Appearance.dark ? "#1a1a1a" : "#a0a0a0"
     palette.highlight: Appearance.accent
     palette.highlightedText: Appearance.dark ? "#1e1e1e" : "#ffffff"
-    palette.placeholderText: Appearance.secondaryText
     palette.toolTipBase: Appearance.window
     palette.toolTipText: Appearance.text
 

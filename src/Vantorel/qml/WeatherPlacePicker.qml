@@ -31,6 +31,7 @@ Column {
         width: parent.width
         font.pixelSize: 13
         placeholderText: qsTr("Search for a place")
+        placeholderTextColor: Appearance.secondaryText
         text: picker.places.text
         onTextEdited: picker.places.text = text
         Accessible.name: qsTr("Search for a weather place")
