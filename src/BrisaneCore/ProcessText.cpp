@@ -110,6 +110,62 @@ std::optional<QString> applicationIDPart(const QList<QByteArrayView>& parts, qsi
     return id;
 }
 
+// A lower-case hexadecimal address, as /proc writes them.
+std::optional<quint64> address(QByteArrayView word) {
+    if (word.isEmpty() || word.size() > 16)
+        return std::nullopt;
+    quint64 value = 0;
+    for (char c : word) {
+        const int digit = hexDigit(c);
+        if (digit < 0)
+            return std::nullopt;
+        value = value << 4 | quint64(digit);
+    }
+    return value;
+}
+
+// One mapping of an smaps text as far as it was read.
+struct Mapping {
+    ProcessText::MappedRange range;
+    bool unmappable = false;
+    std::optional<quint64> copied, locked;
+    bool resident = false;
+    bool flagsRead = false;
+};
+
+// "7f12a000-7f12c000 r-xp 00000000 08:01 1234    /usr/lib/libfoo.so": a file's mapping when it
+// has an inode and a path; unmappable so far when it is also never writable.
+std::optional<Mapping> mappingHeader(QByteArrayView line) {
+    QList<QByteArrayView> words;
+    for (QByteArrayView word : split(line, ' ')) {
+        if (!word.isEmpty())
+            words.append(word);
+    }
+    if (words.size() < 5)
+        return std::nullopt;
+    const QList<QByteArrayView> bounds = split(words[0], '-');
+    const QByteArrayView permissions = words[1];
+    if (bounds.size() != 2 || permissions.size() != 4)
+        return std::nullopt;
+    const std::optional<quint64> start = address(bounds[0]), end = address(bounds[1]);
+    if (!start || !end || *end <= *start)
+        return std::nullopt;
+    Mapping mapping;
+    mapping.range = {*start, *end, 0};
+    const bool fromFile = words[4] != "0" && words.size() > 5 && words[5].startsWith('/');
+    mapping.unmappable = fromFile && permissions[1] != 'w';
+    return mapping;
+}
+
+// Device memory (VM_IO, VM_PFNMAP) is never a file's pages.
+bool deviceMemory(QByteArrayView flags) {
+    for (QByteArrayView flag : split(flags, ' ')) {
+        if (flag == "io" || flag == "pf")
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QByteArrayView ProcessText::programName(QByteArrayView procStatus) {
@@ -233,4 +289,45 @@ QString ProcessText::executablePath(QByteArrayView exeLink) {
     constexpr QByteArrayView deleted = " (deleted)";
     return QString::fromLocal8Bit(exeLink.endsWith(deleted) ? exeLink.chopped(deleted.size())
                                                             : exeLink);
+}
+
+std::optional<std::vector<ProcessText::MappedRange>>
+ProcessText::unmappableFilePages(QByteArrayView procSmaps) {
+    std::vector<MappedRange> ranges;
+    std::optional<Mapping> current;
+    const auto finish = [&] {
+        if (current && current->unmappable && current->flagsRead && current->resident &&
+            current->copied == 0u && current->locked == 0u)
+            ranges.push_back(current->range);
+        current.reset();
+    };
+    const auto field = [](std::string_view line, std::string_view key) -> std::optional<quint64> {
+        return kibibytes(
+            QByteArrayView(line.data() + key.size(), qsizetype(line.size() - key.size())));
+    };
+    const bool complete = eachLine(procSmaps, [&](std::string_view line) {
+        const std::string_view firstWord = line.substr(0, line.find(' '));
+        if (firstWord.find('-') != std::string_view::npos &&
+            firstWord.find(':') == std::string_view::npos) {
+            finish();
+            current = mappingHeader(QByteArrayView(line.data(), qsizetype(line.size())));
+        } else if (current && line.starts_with("Rss:")) {
+            const std::optional<quint64> rss = field(line, "Rss:");
+            current->range.residentBytes = rss.value_or(0);
+            current->resident = rss && *rss > 0;
+        } else if (current && line.starts_with("Anonymous:")) {
+            current->copied = field(line, "Anonymous:");
+        } else if (current && line.starts_with("Locked:")) {
+            current->locked = field(line, "Locked:");
+        } else if (current && line.starts_with("VmFlags:")) {
+            current->flagsRead = true;
+            if (deviceMemory(QByteArrayView(line.data(), qsizetype(line.size())).sliced(8)))
+                current->unmappable = false;
+        }
+        return true;
+    });
+    if (!complete)
+        return std::nullopt;
+    finish();
+    return ranges;
 }

@@ -4,9 +4,10 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
-// Pure parsers of the per-process texts under /proc that the apps-by-memory reader uses. Text that
-// is malformed or cut short gives an absent reading.
+// Pure parsers of the per-process texts under /proc: those the apps-by-memory reader uses, and the
+// program's own map of its memory. Text that is malformed or cut short gives an absent reading.
 namespace ProcessText {
 
 // /proc/PID/status: RssAnon + VmSwap in bytes, the memory only this process holds. Absent for
@@ -35,5 +36,19 @@ std::optional<QString> unitApplicationID(QByteArrayView unitName);
 // The target of /proc/PID/exe: the executable's path, without the " (deleted)" the kernel adds
 // once the file was removed or replaced, as after an upgrade.
 QString executablePath(QByteArrayView exeLink);
+
+// A range of addresses of a process's memory and how much of it is resident.
+struct MappedRange {
+    quint64 start = 0;
+    quint64 end = 0;
+    quint64 residentBytes = 0;
+    bool operator==(const MappedRange&) const = default;
+};
+
+// /proc/PID/smaps: the mappings whose resident pages can be unmapped without changing what they
+// hold, as a file's page is mapped again from the file: backed by a file, never writable, with
+// no page copied out of the file, not locked, not a device's memory, and with resident pages.
+// A mapping whose fields cannot all be read is left out. Absent for a text cut short.
+std::optional<std::vector<MappedRange>> unmappableFilePages(QByteArrayView procSmaps);
 
 } // namespace ProcessText

@@ -54,6 +54,7 @@ PanelController::PanelController(PanelModel& model, UserDefaults& defaults, Pane
         if (m_window)
             m_window->setOpacity(v.toDouble());
     });
+    m_launchSettle = m_platform.clock->after(launchSettleDelay, [this] { releaseLaunchMemory(); });
 }
 
 PanelController::~PanelController() {
@@ -273,6 +274,8 @@ PanelWindow* PanelController::ensurePanel() {
     if (m_window)
         return m_window;
     ++m_panelGeneration;
+    // Summoned before the launch settled: the first close gives its memory back instead.
+    m_launchSettle.reset();
     const PanelWindowPolicy policy(m_model.alwaysOnTop());
     auto* window = new PanelWindow(policy, m_platform.windows->composited());
     window->setTitle(QStringLiteral("Vantorel"));
@@ -300,9 +303,21 @@ void PanelController::releasePanel() {
     }
     const qint64 generation = m_panelGeneration;
     m_trim = m_platform.clock->after(trimDelay, [this, generation] {
-        if (!m_visible && generation == m_panelGeneration && m_platform.relieveMemory)
-            m_platform.relieveMemory();
+        if (!m_visible && generation == m_panelGeneration) {
+            if (m_platform.relieveMemory)
+                m_platform.relieveMemory();
+            releaseLaunchMemory();
+        }
     });
+}
+
+void PanelController::releaseLaunchMemory() {
+    m_launchSettle.reset();
+    if (!m_launchMemoryHeld)
+        return;
+    m_launchMemoryHeld = false;
+    if (m_platform.releaseLaunchMemory)
+        m_platform.releaseLaunchMemory();
 }
 
 void PanelController::restorePreviousFocus() {
@@ -510,6 +525,7 @@ void PanelController::cancelTasks() {
     m_leave.reset();
     m_transition.reset();
     m_trim.reset();
+    m_launchSettle.reset();
     m_frameAnimation.stop();
     m_opacityAnimation.stop();
     m_escape.setArmed(false);

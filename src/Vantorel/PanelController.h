@@ -34,6 +34,8 @@ public:
     // The window grows from the seed and shrinks back in this time.
     static constexpr std::chrono::milliseconds slideDuration{200};
     static constexpr std::chrono::milliseconds trimDelay{100};
+    // The launch has settled when this long has passed without a summon.
+    static constexpr std::chrono::milliseconds launchSettleDelay{2000};
 
     PanelController(PanelModel& model, UserDefaults& defaults, PanelPlatform& platform,
                     QObject* parent = nullptr);
@@ -107,6 +109,7 @@ private:
     bool reducedMotion() const;
     PanelWindow* ensurePanel();
     void releasePanel();
+    void releaseLaunchMemory();
     void restorePreviousFocus();
     void closeNow();
     void animate(const QRect& target, bool opening, bool reduced);
@@ -131,6 +134,8 @@ private:
     std::unique_ptr<ClockTimer> m_leave;
     std::unique_ptr<ClockTimer> m_transition;
     std::unique_ptr<ClockTimer> m_trim;
+    std::unique_ptr<ClockTimer> m_launchSettle;
+    bool m_launchMemoryHeld = true;
     std::optional<QString> m_dwellScreen;
     std::optional<PanelDisplay> m_screen;
     PanelFocusReturn m_focusReturn;

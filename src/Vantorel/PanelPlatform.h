@@ -181,6 +181,9 @@ struct PanelPlatform {
     std::unique_ptr<SummonSource> summons;
     // Hands memory the program no longer uses back to the system, after the panel closed.
     std::function<void()> relieveMemory;
+    // Gives back what only the launch used, the pages of code and data read while starting; called
+    // once, when the program first rests hidden.
+    std::function<void()> releaseLaunchMemory;
     // Every wait of the panel and its modules runs on it.
     std::unique_ptr<Clock> clock;
     std::unique_ptr<ScreenLock> lock;

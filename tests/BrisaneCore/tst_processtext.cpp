@@ -8,8 +8,8 @@ using OptionalID = std::optional<QString>;
 
 namespace {
 
-QByteArray fixture(const QString& name) {
-    QFile file(QStringLiteral(VANTOREL_FIXTURES "/apps/") + name);
+QByteArray fixture(const QString& name, const QString& folder = QStringLiteral("apps")) {
+    QFile file(QStringLiteral(VANTOREL_FIXTURES "/") + folder + QLatin1Char('/') + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(name));
     return file.readAll();
@@ -274,12 +274,67 @@ private slots:
         QCOMPARE(ProcessText::executablePath(link), expected);
     }
 
+    // A hidden program's map of its memory: the pages of its libraries' code and read-only data
+    // and of a font go; the heap, the stack, written data, relocated tables, a locked library and
+    // a device's memory stay.
+    void unmappableFilePages() {
+        using Range = ProcessText::MappedRange;
+        const auto ranges = ProcessText::unmappableFilePages(fixture("smaps-hidden", "memory"));
+        QVERIFY(ranges);
+        const std::vector<Range> expected = {
+            {0x55d0c1a00000, 0x55d0c1a01000, 4 * KiB},
+            {0x55d0c1a01000, 0x55d0c1a02000, 4 * KiB},
+            {0x7f3a14e00000, 0x7f3a15100000, 1020 * KiB},
+            {0x7f3a15100000, 0x7f3a15500000, 2880 * KiB},
+            {0x7f3a15500000, 0x7f3a15600000, 256 * KiB},
+            {0x7f3a15900000, 0x7f3a15a00000, 452 * KiB},
+            {0x7f3a15e00000, 0x7f3a15e01000, 4 * KiB},
+        };
+        QCOMPARE(*ranges, expected);
+    }
+
+    // A mapping is left alone unless every field that decides it was read.
+    void unmappableFilePagesNeedEveryField_data() {
+        QTest::addColumn<QByteArray>("dropped");
+        QTest::newRow("no Anonymous line") << QByteArray("Anonymous:");
+        QTest::newRow("no Locked line") << QByteArray("Locked:");
+        QTest::newRow("no VmFlags line") << QByteArray("VmFlags:");
+        QTest::newRow("no Rss line") << QByteArray("Rss:");
+    }
+    void unmappableFilePagesNeedEveryField() {
+        QFETCH(QByteArray, dropped);
+        const QByteArray library = "7f3a15100000-7f3a15500000 r-xp 00300000 fe:00 2101766    "
+                                   "/usr/lib/libQt6Core.so.6\nRss:    2880 kB\nAnonymous:    0 kB\n"
+                                   "Locked:    0 kB\nVmFlags: rd ex mr mw me\n";
+        QCOMPARE(ProcessText::unmappableFilePages(library)->size(), size_t(1));
+        QByteArray without;
+        for (const QByteArray& line : library.split('\n')) {
+            if (!line.isEmpty() && !line.startsWith(dropped))
+                without += line + '\n';
+        }
+        QCOMPARE(ProcessText::unmappableFilePages(without)->size(), size_t(0));
+    }
+
     // A partial read of any length gives either nothing or the whole reading.
     void truncatedTexts_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("status") << "status-nautilus";
         QTest::newRow("cgroup") << "cgroup-gnome";
         QTest::newRow("cgroup v1 and v2") << "cgroup-hybrid";
+    }
+    // A partial read never names a range the whole text leaves out.
+    void truncatedMemoryMap() {
+        const QByteArray text = fixture("smaps-hidden", "memory");
+        const auto whole = ProcessText::unmappableFilePages(text);
+        QVERIFY(whole);
+        for (qsizetype length = 0; length < text.size(); ++length) {
+            const auto cut = ProcessText::unmappableFilePages(QByteArrayView(text).first(length));
+            if (!cut)
+                continue;
+            for (const ProcessText::MappedRange& range : *cut)
+                QVERIFY2(std::find(whole->begin(), whole->end(), range) != whole->end(),
+                         QByteArray::number(length).constData());
+        }
     }
     void truncatedTexts() {
         QFETCH(QString, name);

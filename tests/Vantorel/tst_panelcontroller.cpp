@@ -136,6 +136,43 @@ private slots:
         QCOMPARE(desk.fakes.clock->pending(), 0);
     }
 
+    // What only the launch used goes back once, when the program first rests hidden: after the
+    // launch settled, or at the first close when a summon came before that. Never while shown.
+    void launchMemoryGoesBackOnceWhenFirstHidden_data() {
+        QTest::addColumn<qint64>("summonAfter");
+        QTest::newRow("rests hidden") << qint64(-1);
+        QTest::newRow("summoned before it settled") << qint64(500);
+    }
+    void launchMemoryGoesBackOnceWhenFirstHidden() {
+        QFETCH(qint64, summonAfter);
+        Desk desk;
+        const qint64 settle = PanelController::launchSettleDelay.count();
+        if (summonAfter >= 0) {
+            desk.advance(summonAfter);
+            desk.open();
+            desk.advance(settle);
+            QCOMPARE(desk.fakes.launchMemoryReleased, 0);
+            desk.shortcut();
+            desk.advance(closing);
+            QCOMPARE(desk.fakes.launchMemoryReleased, 0);
+            desk.advance(PanelController::trimDelay.count());
+            QCOMPARE(desk.fakes.memoryRelieved, 1);
+        } else {
+            desk.advance(settle - 1);
+            QCOMPARE(desk.fakes.launchMemoryReleased, 0);
+            desk.advance(1);
+        }
+        QCOMPARE(desk.fakes.launchMemoryReleased, 1);
+        QCOMPARE(desk.fakes.clock->pending(), 0);
+
+        const int relieved = desk.fakes.memoryRelieved;
+        desk.open();
+        desk.shortcut();
+        desk.advance(closing + PanelController::trimDelay.count() + settle);
+        QCOMPARE(desk.fakes.memoryRelieved, relieved + 1);
+        QCOMPARE(desk.fakes.launchMemoryReleased, 1);
+    }
+
     void cornerPause_data() {
         QTest::addColumn<qint64>("pause");
         QTest::addColumn<bool>("opens");
@@ -569,7 +606,8 @@ private slots:
         shown.backup = QStringLiteral("Idle");
         storage.apply(shown);
         fakes.pointer->move(QPoint(1, 5));
-        QCOMPARE(fakes.clock->pending(), 1);
+        // The corner's pause and the wait for the launch to settle.
+        QCOMPARE(fakes.clock->pending(), 2);
 
         delegate.applicationWillTerminate();
         QCOMPARE(storage.displayed(), StoragePresentation());

@@ -5,8 +5,10 @@
 #include "DefaultsFile.h"
 #include "DesktopEntry.h"
 #include "EventLoopClock.h"
+#include "Logging.h"
 #include "LogindSleep.h"
 #include "PositioningLocation.h"
+#include "ResidentPages.h"
 #include "ScreenDisplays.h"
 #include "SessionLock.h"
 #include "SingleInstance.h"
@@ -40,6 +42,12 @@ PanelPlatform DesktopPlatform::make() {
                          std::make_unique<LogindSleep>(),
                          std::make_unique<SummonReceiver>(),
                          [] { malloc_trim(0); },
+                         [] {
+                             malloc_trim(0);
+                             const std::uint64_t released = ResidentPages::releaseFilePages();
+                             qCDebug(logDesktop, "launch pages given back: %.1f MB",
+                                     double(released) / (1 << 20));
+                         },
                          std::make_unique<EventLoopClock>(),
                          std::make_unique<SessionLock>()};
 }
