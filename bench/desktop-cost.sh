@@ -6,7 +6,8 @@
 #   with an mpv player playing (when mpv and mpv-mpris are installed): open with Now Playing in
 #   the compact style and in the turntable style beside System and Network, and hidden
 #   every module shown (Now Playing compact and playing, the weather from a loopback server, System
-#   with apps by memory, Network, Storage): CPU s/min, resident memory open, hidden after closing
+#   with apps by memory, Network, Storage): resident memory right after the launch and settled,
+#   CPU s/min, resident memory open, hidden after closing
 #   and after 20 more open/close cycles, summon to first frame over those 20 summons
 # Usage: bench/desktop-cost.sh [build dir] [seconds per phase]
 # Needs the vantorel, vantorel-nowplaying-adapter and weather-server targets built.
@@ -125,11 +126,16 @@ printf 'hidden, a player playing: %.4f CPU s/min (X server %.4f), %.1f wake-ups/
     "$hidden_np" "$hidden_np_x" "$hidden_np_wakes"
 
 # Every module shown, a fresh program, pointer resting over the panel: one open measured, then
-# 20 open/close cycles whose first frames are the summon figures.
+# 20 open/close cycles whose first frames are the summon figures. The program starts at login,
+# long before the first summon, so it is left to settle first; the RSS right after the launch is
+# printed too.
 start_weather_server
 every_module_settings
 log=$work/vantorel-every.log
 start_vantorel "$log"
+launch_rss=$(rss "$app")
+sleep 3
+settled_rss=$(rss "$app")
 xdotool key ctrl+alt+s
 await_line "$log" opened 1
 sleep 5
@@ -150,6 +156,8 @@ done
 sleep 5
 every_cycled_rss=$(rss "$app")
 every_latencies=$(grep -o 'first frame [0-9.]* ms' "$log" | awk 'NR > 1 { print $3 }' | sort -n)
+printf 'every module shown, RSS right after the launch %s MB, settled %s MB\n' "$launch_rss" \
+    "$settled_rss"
 printf 'open, every module shown: %.3f CPU s/min by the scheduler clock (X server %.3f), RSS %s MB\n' \
     "$(awk -v a="$run0" -v b="$run1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')" \
     "$(awk -v a="$xrun0" -v b="$xrun1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')" "$every_rss"

@@ -11,6 +11,8 @@
 #include <QEasingCurve>
 #include <QElapsedTimer>
 
+#include <utility>
+
 namespace {
 
 qint32 ownPid() {
@@ -54,7 +56,7 @@ PanelController::PanelController(PanelModel& model, UserDefaults& defaults, Pane
         if (m_window)
             m_window->setOpacity(v.toDouble());
     });
-    m_launchSettle = m_platform.clock->after(launchSettleDelay, [this] { releaseLaunchMemory(); });
+    m_launchSettle = m_platform.clock->after(launchSettleDelay, [this] { relieveMemory(); });
 }
 
 PanelController::~PanelController() {
@@ -303,20 +305,17 @@ void PanelController::releasePanel() {
     }
     const qint64 generation = m_panelGeneration;
     m_trim = m_platform.clock->after(trimDelay, [this, generation] {
-        if (!m_visible && generation == m_panelGeneration) {
-            if (m_platform.relieveMemory)
-                m_platform.relieveMemory();
-            releaseLaunchMemory();
-        }
+        if (!m_visible && generation == m_panelGeneration)
+            relieveMemory();
     });
 }
 
-void PanelController::releaseLaunchMemory() {
+// Free heap pages go back at every rest; what only the launch used, at the first.
+void PanelController::relieveMemory() {
     m_launchSettle.reset();
-    if (!m_launchMemoryHeld)
-        return;
-    m_launchMemoryHeld = false;
-    if (m_platform.releaseLaunchMemory)
+    if (m_platform.relieveMemory)
+        m_platform.relieveMemory();
+    if (std::exchange(m_launchMemoryHeld, false) && m_platform.releaseLaunchMemory)
         m_platform.releaseLaunchMemory();
 }
 

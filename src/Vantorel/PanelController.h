@@ -109,7 +109,7 @@ private:
     bool reducedMotion() const;
     PanelWindow* ensurePanel();
     void releasePanel();
-    void releaseLaunchMemory();
+    void relieveMemory();
     void restorePreviousFocus();
     void closeNow();
     void animate(const QRect& target, bool opening, bool reduced);

@@ -136,8 +136,8 @@ private slots:
         QCOMPARE(desk.fakes.clock->pending(), 0);
     }
 
-    // What only the launch used goes back once, when the program first rests hidden: after the
-    // launch settled, or at the first close when a summon came before that. Never while shown.
+    // Free memory goes back at every rest, and what only the launch used once, at the first: after
+    // the launch settled, or at the first close when a summon came before that. Never while shown.
     void launchMemoryGoesBackOnceWhenFirstHidden_data() {
         QTest::addColumn<qint64>("summonAfter");
         QTest::newRow("rests hidden") << qint64(-1);
@@ -156,12 +156,12 @@ private slots:
             desk.advance(closing);
             QCOMPARE(desk.fakes.launchMemoryReleased, 0);
             desk.advance(PanelController::trimDelay.count());
-            QCOMPARE(desk.fakes.memoryRelieved, 1);
         } else {
             desk.advance(settle - 1);
             QCOMPARE(desk.fakes.launchMemoryReleased, 0);
             desk.advance(1);
         }
+        QCOMPARE(desk.fakes.memoryRelieved, 1);
         QCOMPARE(desk.fakes.launchMemoryReleased, 1);
         QCOMPARE(desk.fakes.clock->pending(), 0);
 

@@ -43,7 +43,6 @@ PanelPlatform DesktopPlatform::make() {
                          std::make_unique<SummonReceiver>(),
                          [] { malloc_trim(0); },
                          [] {
-                             malloc_trim(0);
                              const std::uint64_t released = ResidentPages::releaseFilePages();
                              qCDebug(logDesktop, "launch pages given back: %.1f MB",
                                      double(released) / (1 << 20));
