@@ -21,6 +21,7 @@
 #include "X11WindowSystem.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -43,9 +44,11 @@ PanelPlatform DesktopPlatform::make() {
                          std::make_unique<SummonReceiver>(),
                          [] { malloc_trim(0); },
                          [] {
+                             QElapsedTimer took;
+                             took.start();
                              const std::uint64_t released = ResidentPages::releaseFilePages();
-                             qCDebug(logDesktop, "launch pages given back: %.1f MB",
-                                     double(released) / (1 << 20));
+                             qCDebug(logDesktop, "launch pages given back: %.1f MB in %.1f ms",
+                                     double(released) / (1 << 20), took.nsecsElapsed() / 1e6);
                          },
                          std::make_unique<EventLoopClock>(),
                          std::make_unique<SessionLock>()};
