@@ -8,7 +8,8 @@
 #   every module shown (Now Playing compact and playing, the weather from a loopback server, System
 #   with apps by memory, Network, Storage): resident memory right after the launch and settled,
 #   CPU s/min, resident memory open, hidden after closing
-#   and after 20 more open/close cycles, summon to first frame over those 20 summons
+#   and after 20 more open/close cycles, summon to first frame over those 20 summons and over 10
+#   more, each after a rest
 # Usage: bench/desktop-cost.sh [build dir] [seconds per phase]
 # Needs the vantorel, vantorel-nowplaying-adapter and weather-server targets built.
 set -euo pipefail
@@ -156,6 +157,16 @@ done
 sleep 5
 every_cycled_rss=$(rss "$app")
 every_latencies=$(grep -o 'first frame [0-9.]* ms' "$log" | awk 'NR > 1 { print $3 }' | sort -n)
+# 10 summons each after 2 s hidden, long enough for the memory relief that follows a close.
+for number in $(seq 22 31); do
+    xdotool key ctrl+alt+s
+    await_line "$log" opened "$number"
+    sleep 1
+    xdotool key ctrl+alt+s
+    await_line "$log" closed "$number"
+    sleep 2
+done
+rested_latencies=$(grep -o 'first frame [0-9.]* ms' "$log" | awk 'NR > 21 { print $3 }' | sort -n)
 printf 'every module shown, RSS right after the launch %s MB, settled %s MB\n' "$launch_rss" \
     "$settled_rss"
 printf 'open, every module shown: %.3f CPU s/min by the scheduler clock (X server %.3f), RSS %s MB\n' \
@@ -169,3 +180,7 @@ printf 'every module shown, summon to first frame over %s summons: median %s ms,
     "$(echo "$every_latencies" | tail -n1)"
 printf 'every module shown, RSS hidden after closing %s MB, after 20 more open/close cycles %s MB\n' \
     "$every_hidden_rss" "$every_cycled_rss"
+printf 'every module shown, summon after 2 s hidden over %s summons: median %s ms, worst %s ms\n' \
+    "$(echo "$rested_latencies" | grep -c .)" \
+    "$(echo "$rested_latencies" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')" \
+    "$(echo "$rested_latencies" | tail -n1)"
