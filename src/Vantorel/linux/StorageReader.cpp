@@ -4,6 +4,7 @@
 #include "KernelText.h"
 #include "StatsReader.h"
 #include "StatsSignpost.h"
+#include "VolumeCapacity.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -143,8 +144,8 @@ QFuture<bool> StorageReader::refreshSpaces(bool networkVolumes, qint64 session) 
                 m_spaceBusy = false;
                 return SerialExecutor::settle(*promise, true);
             }
-            runCommand(m_setup.executable, {QStringLiteral("--startup-capacity")}, probeTimeout,
-                       [this, session, interval, promise](const Output& output) {
+            runCommand(m_setup.executable, {QLatin1String(VolumeCapacity::startupArgument)},
+                       probeTimeout, [this, session, interval, promise](const Output& output) {
                            finishSpaces(session, interval, output, promise);
                        });
         });

@@ -15,6 +15,10 @@ struct VolumeSpace {
 };
 
 namespace VolumeCapacity {
+// The argument that asks the program for the start-up capacity. The entry compares it before Qt
+// is loaded, so it is plain text.
+inline constexpr char startupArgument[] = "--startup-capacity";
+
 // Bytes an unprivileged user can still write on the file system holding `path`; none when it
 // cannot be read.
 std::optional<std::uint64_t> available(const char* path);

@@ -59,10 +59,10 @@ int showHelp(const QStringList&) {
 
 const QList<Mode>& modes() {
     static const QList<Mode> all{
-        {QStringLiteral("--startup-capacity"),
+        {QLatin1String(VolumeCapacity::startupArgument),
          QStringLiteral("Print the bytes available on the volume at / and exit."),
          [](const QStringList& arguments) {
-             return exactly(arguments, QStringLiteral("--startup-capacity"));
+             return exactly(arguments, QLatin1String(VolumeCapacity::startupArgument));
          },
          startupCapacity},
         {QStringLiteral("--help"), QStringLiteral("Show this text and exit."),

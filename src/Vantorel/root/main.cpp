@@ -27,7 +27,7 @@ std::string programLibrary() {
 // libraries are loaded and relocated makes the probe cost about 1.6 ms of processor time instead
 // of 35; everything else runs in the application's library.
 int main(int argc, char* argv[]) {
-    if (argc == 2 && std::strcmp(argv[1], "--startup-capacity") == 0)
+    if (argc == 2 && std::strcmp(argv[1], VolumeCapacity::startupArgument) == 0)
         return VolumeCapacity::printStartupCapacity();
     const std::string library = programLibrary();
     void* program = ::dlopen(library.c_str(), RTLD_NOW);
