@@ -129,7 +129,6 @@ struct Mapping {
     ProcessText::MappedRange range;
     bool unmappable = false;
     std::optional<quint64> copied, locked;
-    bool resident = false;
     bool flagsRead = false;
 };
 
@@ -296,8 +295,8 @@ ProcessText::unmappableFilePages(QByteArrayView procSmaps) {
     std::vector<MappedRange> ranges;
     std::optional<Mapping> current;
     const auto finish = [&] {
-        if (current && current->unmappable && current->flagsRead && current->resident &&
-            current->copied == 0u && current->locked == 0u)
+        if (current && current->unmappable && current->flagsRead &&
+            current->range.residentBytes > 0 && current->copied == 0u && current->locked == 0u)
             ranges.push_back(current->range);
         current.reset();
     };
@@ -312,9 +311,7 @@ ProcessText::unmappableFilePages(QByteArrayView procSmaps) {
             finish();
             current = mappingHeader(QByteArrayView(line.data(), qsizetype(line.size())));
         } else if (current && line.starts_with("Rss:")) {
-            const std::optional<quint64> rss = field(line, "Rss:");
-            current->range.residentBytes = rss.value_or(0);
-            current->resident = rss && *rss > 0;
+            current->range.residentBytes = field(line, "Rss:").value_or(0);
         } else if (current && line.starts_with("Anonymous:")) {
             current->copied = field(line, "Anonymous:");
         } else if (current && line.starts_with("Locked:")) {
