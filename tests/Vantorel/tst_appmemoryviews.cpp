@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QQmlProperty>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -127,6 +128,39 @@ private slots:
         QVERIFY(reading->isVisible());
         QVERIFY(view->setProperty("appMemory", QVariant::fromValue<AppMemoryModel*>(nullptr)));
         QVERIFY(!list->isVisible());
+    }
+
+    // A new sample refreshes the rows shown, in place: a row is rebuilt only when the count
+    // changes.
+    void samplesRefreshTheRowsInPlace() {
+        m_source->rows = {app("Files", 512 * MiB, ""), app("Terminal", 64 * MiB, "")};
+        auto view = module();
+        view->setProperty("appMemory", QVariant::fromValue<QObject*>(m_model.get()));
+        m_model->configure(true);
+        QTRY_VERIFY(m_model->loaded());
+        const QList<QQuickItem*> before = items(view.get(), "appMemoryRow");
+        QCOMPARE(before.size(), 2);
+        const QList<QPointer<QQuickItem>> kept{before[0], before[1]};
+
+        m_source->rows = {app("Terminal", 768 * MiB, "vantorel-test-editor"),
+                          app("Files", 256 * MiB, "")};
+        m_clock.advance(AppMemoryModel::interval.count());
+        QTRY_COMPARE(item(view.get(), "appMemorySize")->property("text").toString(), "768 MB");
+        QVERIFY(kept[0] && kept[1]);
+        QCOMPARE(items(view.get(), "appMemoryRow"), before);
+        QCOMPARE(item(before[0], "appMemoryName")->property("text").toString(), "Terminal");
+        QVERIFY(item(before[0], "appMemoryIcon")->isVisible());
+        QCOMPARE(segmentWidths(item(before[0], "appMemoryMeter")),
+                 QList<double>{before[0]->width() * 3 / 4});
+        QCOMPARE(attached(before[0], "Accessible.name").toString(), "Terminal, 768 MB");
+        QCOMPARE(item(before[1], "appMemoryName")->property("text").toString(), "Files");
+        QCOMPARE(item(before[1], "appMemorySize")->property("text").toString(), "256 MB");
+        QVERIFY(!item(before[1], "appMemoryIcon")->isVisible());
+
+        m_source->rows = {app("Files", 256 * MiB, "")};
+        m_clock.advance(AppMemoryModel::interval.count());
+        QTRY_COMPARE(items(view.get(), "appMemoryRow").size(), 1);
+        QCOMPARE(item(view.get(), "appMemoryName")->property("text").toString(), "Files");
     }
 
     void longNamesShortenInTheMiddle() {

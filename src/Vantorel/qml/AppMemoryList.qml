@@ -11,6 +11,9 @@ Column {
     required property AppMemoryModel model
     property color color
 
+    // Rows are kept and refreshed in place, so a new sample only redraws what it changed.
+    readonly property var rows: list.model.entries.value
+
     spacing: 7
 
     // Sizes sit in boxes of one width, so their digits line up from row to row.
@@ -29,12 +32,13 @@ Column {
         text: qsTr("Reading…")
     }
     Repeater {
-        model: list.model.entries.value
+        model: list.rows.length
 
         Column {
             id: row
 
-            required property var modelData
+            required property int index
+            readonly property var modelData: list.rows[index]
 
             objectName: "appMemoryRow"
             width: list.width
