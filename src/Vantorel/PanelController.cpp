@@ -56,7 +56,7 @@ PanelController::PanelController(PanelModel& model, UserDefaults& defaults, Pane
         if (m_window)
             m_window->setOpacity(v.toDouble());
     });
-    m_launchSettle = m_platform.clock->after(launchSettleDelay, [this] { relieveMemory(); });
+    m_launchSettle = m_platform.clock->after(launchSettleDelay, [this] { relieveMemory(false); });
 }
 
 PanelController::~PanelController() {
@@ -306,17 +306,20 @@ void PanelController::releasePanel() {
     const qint64 generation = m_panelGeneration;
     m_trim = m_platform.clock->after(trimDelay, [this, generation] {
         if (!m_visible && generation == m_panelGeneration)
-            relieveMemory();
+            relieveMemory(true);
     });
 }
 
-// Free heap pages go back at every rest; what only the launch used, at the first.
-void PanelController::relieveMemory() {
+// Free heap pages go back at every rest. Mapped file pages go back at the launch's rest and at the
+// first close, not later: a summon after that maps again only what every summon needs.
+void PanelController::relieveMemory(bool afterPanel) {
     m_launchSettle.reset();
     if (m_platform.relieveMemory)
         m_platform.relieveMemory();
-    if (std::exchange(m_launchMemoryHeld, false) && m_platform.releaseLaunchMemory)
-        m_platform.releaseLaunchMemory();
+    if (m_firstUseMemoryHeld && m_platform.releaseFirstUseMemory)
+        m_platform.releaseFirstUseMemory();
+    if (afterPanel)
+        m_firstUseMemoryHeld = false;
 }
 
 void PanelController::restorePreviousFocus() {

@@ -109,7 +109,7 @@ private:
     bool reducedMotion() const;
     PanelWindow* ensurePanel();
     void releasePanel();
-    void relieveMemory();
+    void relieveMemory(bool afterPanel);
     void restorePreviousFocus();
     void closeNow();
     void animate(const QRect& target, bool opening, bool reduced);
@@ -135,7 +135,7 @@ private:
     std::unique_ptr<ClockTimer> m_transition;
     std::unique_ptr<ClockTimer> m_trim;
     std::unique_ptr<ClockTimer> m_launchSettle;
-    bool m_launchMemoryHeld = true;
+    bool m_firstUseMemoryHeld = true;
     std::optional<QString> m_dwellScreen;
     std::optional<PanelDisplay> m_screen;
     PanelFocusReturn m_focusReturn;

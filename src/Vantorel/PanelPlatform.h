@@ -181,9 +181,10 @@ struct PanelPlatform {
     std::unique_ptr<SummonSource> summons;
     // Hands memory the program no longer uses back to the system, after the panel closed.
     std::function<void()> relieveMemory;
-    // Gives back what only the launch used, the pages of code and data read while starting; called
-    // once, when the program first rests hidden.
-    std::function<void()> releaseLaunchMemory;
+    // Gives back the pages of code and data mapped so far, so that what only the launch and the
+    // first summon used (start-up code, a font read once, the first request) leaves the program.
+    // Called when the program rests hidden, until once the panel had been shown.
+    std::function<void()> releaseFirstUseMemory;
     // Every wait of the panel and its modules runs on it.
     std::unique_ptr<Clock> clock;
     std::unique_ptr<ScreenLock> lock;

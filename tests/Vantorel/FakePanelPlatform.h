@@ -176,7 +176,7 @@ struct FakePanelPlatform {
     ManualClock* clock = new ManualClock;
     FakeLock* lock = new FakeLock;
     int memoryRelieved = 0;
-    int launchMemoryReleased = 0;
+    int firstUseMemoryReleased = 0;
 
     // Ownership moves to the platform; the raw pointers stay usable as long as it lives.
     PanelPlatform platform() {
@@ -187,7 +187,7 @@ struct FakePanelPlatform {
                              std::unique_ptr<SleepSource>(sleep),
                              std::unique_ptr<SummonSource>(summons),
                              [this] { ++memoryRelieved; },
-                             [this] { ++launchMemoryReleased; },
+                             [this] { ++firstUseMemoryReleased; },
                              std::unique_ptr<Clock>(clock),
                              std::unique_ptr<ScreenLock>(lock)};
     }

@@ -136,41 +136,49 @@ private slots:
         QCOMPARE(desk.fakes.clock->pending(), 0);
     }
 
-    // Free memory goes back at every rest, and what only the launch used once, at the first: after
-    // the launch settled, or at the first close when a summon came before that. Never while shown.
-    void launchMemoryGoesBackOnceWhenFirstHidden_data() {
+    // Free memory goes back at every rest, never while shown. Mapped file pages go back when the
+    // launch has settled and again at the first close, which leaves what the first summon alone
+    // used; never later, so later summons stay quick.
+    void firstUseMemoryGoesBackUntilTheFirstClose_data() {
         QTest::addColumn<qint64>("summonAfter");
-        QTest::newRow("rests hidden") << qint64(-1);
-        QTest::newRow("summoned before it settled") << qint64(500);
+        QTest::addColumn<int>("releasedByFirstClose");
+        QTest::newRow("rests hidden first") << qint64(-1) << 2;
+        QTest::newRow("summoned before it settled") << qint64(500) << 1;
     }
-    void launchMemoryGoesBackOnceWhenFirstHidden() {
+    void firstUseMemoryGoesBackUntilTheFirstClose() {
         QFETCH(qint64, summonAfter);
+        QFETCH(int, releasedByFirstClose);
         Desk desk;
         const qint64 settle = PanelController::launchSettleDelay.count();
         if (summonAfter >= 0) {
             desk.advance(summonAfter);
-            desk.open();
-            desk.advance(settle);
-            QCOMPARE(desk.fakes.launchMemoryReleased, 0);
-            desk.shortcut();
-            desk.advance(closing);
-            QCOMPARE(desk.fakes.launchMemoryReleased, 0);
-            desk.advance(PanelController::trimDelay.count());
         } else {
             desk.advance(settle - 1);
-            QCOMPARE(desk.fakes.launchMemoryReleased, 0);
+            QCOMPARE(desk.fakes.firstUseMemoryReleased, 0);
             desk.advance(1);
+            QCOMPARE(desk.fakes.memoryRelieved, 1);
+            QCOMPARE(desk.fakes.firstUseMemoryReleased, 1);
+            QCOMPARE(desk.fakes.clock->pending(), 0);
         }
-        QCOMPARE(desk.fakes.memoryRelieved, 1);
-        QCOMPARE(desk.fakes.launchMemoryReleased, 1);
+        const int relievedBefore = desk.fakes.memoryRelieved;
+        desk.open();
+        desk.advance(settle);
+        QCOMPARE(desk.fakes.firstUseMemoryReleased, releasedByFirstClose - 1);
+        desk.shortcut();
+        desk.advance(closing);
+        QCOMPARE(desk.fakes.firstUseMemoryReleased, releasedByFirstClose - 1);
+        desk.advance(PanelController::trimDelay.count());
+        QCOMPARE(desk.fakes.memoryRelieved, relievedBefore + 1);
+        QCOMPARE(desk.fakes.firstUseMemoryReleased, releasedByFirstClose);
         QCOMPARE(desk.fakes.clock->pending(), 0);
 
-        const int relieved = desk.fakes.memoryRelieved;
-        desk.open();
-        desk.shortcut();
-        desk.advance(closing + PanelController::trimDelay.count() + settle);
-        QCOMPARE(desk.fakes.memoryRelieved, relieved + 1);
-        QCOMPARE(desk.fakes.launchMemoryReleased, 1);
+        for (int cycle = 1; cycle <= 2; ++cycle) {
+            desk.open();
+            desk.shortcut();
+            desk.advance(closing + PanelController::trimDelay.count() + settle);
+            QCOMPARE(desk.fakes.memoryRelieved, relievedBefore + 1 + cycle);
+            QCOMPARE(desk.fakes.firstUseMemoryReleased, releasedByFirstClose);
+        }
     }
 
     void cornerPause_data() {

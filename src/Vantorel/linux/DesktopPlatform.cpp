@@ -47,7 +47,7 @@ PanelPlatform DesktopPlatform::make() {
                              QElapsedTimer took;
                              took.start();
                              const std::uint64_t released = ResidentPages::releaseFilePages();
-                             qCDebug(logDesktop, "launch pages given back: %.1f MB in %.1f ms",
+                             qCDebug(logDesktop, "first-use pages given back: %.1f MB in %.1f ms",
                                      double(released) / (1 << 20), took.nsecsElapsed() / 1e6);
                          },
                          std::make_unique<EventLoopClock>(),
