@@ -7,7 +7,8 @@
 #   the compact style and in the turntable style beside System and Network, and hidden
 #   every module shown (Now Playing compact and playing, the weather from a loopback server, System
 #   with apps by memory, Network, Storage): resident memory right after the launch and settled,
-#   CPU s/min, resident memory open, hidden after closing
+#   CPU s/min, resident memory open, hidden after the first close (when the pages only the first
+#   summon used go back)
 #   and after 20 more open/close cycles, summon to first frame over those 20 summons and over 10
 #   more, each after a rest
 # Usage: bench/desktop-cost.sh [build dir] [seconds per phase]
@@ -178,7 +179,7 @@ printf 'every module shown, summon to first frame over %s summons: median %s ms,
     "$(echo "$every_latencies" | grep -c .)" \
     "$(echo "$every_latencies" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')" \
     "$(echo "$every_latencies" | tail -n1)"
-printf 'every module shown, RSS hidden after closing %s MB, after 20 more open/close cycles %s MB\n' \
+printf 'every module shown, RSS hidden after the first close %s MB, after 20 more open/close cycles %s MB\n' \
     "$every_hidden_rss" "$every_cycled_rss"
 printf 'every module shown, summon after 2 s hidden over %s summons: median %s ms, worst %s ms\n' \
     "$(echo "$rested_latencies" | grep -c .)" \
