@@ -183,7 +183,7 @@ struct PanelPlatform {
     std::function<void()> relieveMemory;
     // Gives back the pages of code and data mapped so far, so that what only the launch and the
     // first summon used (start-up code, a font read once, the first request) leaves the program.
-    // Called when the program rests hidden, until once the panel had been shown.
+    // Called when the launch has settled without a summon, and after the first close.
     std::function<void()> releaseFirstUseMemory;
     // Every wait of the panel and its modules runs on it.
     std::unique_ptr<Clock> clock;
