@@ -130,9 +130,9 @@ private slots:
         QVERIFY(!list->isVisible());
     }
 
-    // A new sample refreshes the rows shown, in place: a row is rebuilt only when the count
-    // changes.
-    void samplesRefreshTheRowsInPlace() {
+    // A row stands for one application: while the same applications keep their order, a sample
+    // refreshes their rows in place; another order or another application builds them anew.
+    void samplesRefreshTheRowsOfTheSameApps() {
         m_source->rows = {app("Files", 512 * MiB, ""), app("Terminal", 64 * MiB, "")};
         auto view = module();
         view->setProperty("appMemory", QVariant::fromValue<QObject*>(m_model.get()));
@@ -142,20 +142,28 @@ private slots:
         QCOMPARE(before.size(), 2);
         const QList<QPointer<QQuickItem>> kept{before[0], before[1]};
 
-        m_source->rows = {app("Terminal", 768 * MiB, "vantorel-test-editor"),
-                          app("Files", 256 * MiB, "")};
+        AppMemoryRow files = app("Files", 768 * MiB, "vantorel-test-editor");
+        files.entry.name = "Files (renamed)";
+        m_source->rows = {files, app("Terminal", 256 * MiB, "")};
         m_clock.advance(AppMemoryModel::interval.count());
         QTRY_COMPARE(item(view.get(), "appMemorySize")->property("text").toString(), "768 MB");
         QVERIFY(kept[0] && kept[1]);
         QCOMPARE(items(view.get(), "appMemoryRow"), before);
-        QCOMPARE(item(before[0], "appMemoryName")->property("text").toString(), "Terminal");
+        QCOMPARE(item(before[0], "appMemoryName")->property("text").toString(), "Files (renamed)");
         QVERIFY(item(before[0], "appMemoryIcon")->isVisible());
         QCOMPARE(segmentWidths(item(before[0], "appMemoryMeter")),
                  QList<double>{before[0]->width() * 3 / 4});
-        QCOMPARE(attached(before[0], "Accessible.name").toString(), "Terminal, 768 MB");
-        QCOMPARE(item(before[1], "appMemoryName")->property("text").toString(), "Files");
+        QCOMPARE(attached(before[0], "Accessible.name").toString(), "Files (renamed), 768 MB");
         QCOMPARE(item(before[1], "appMemorySize")->property("text").toString(), "256 MB");
         QVERIFY(!item(before[1], "appMemoryIcon")->isVisible());
+
+        m_source->rows = {app("Terminal", 900 * MiB, ""), app("Files", 768 * MiB, "")};
+        m_clock.advance(AppMemoryModel::interval.count());
+        QTRY_VERIFY(!kept[0] && !kept[1]);
+        QList<QQuickItem*> rows = items(view.get(), "appMemoryRow");
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(item(rows[0], "appMemoryName")->property("text").toString(), "Terminal");
+        QCOMPARE(item(rows[1], "appMemoryName")->property("text").toString(), "Files");
 
         m_source->rows = {app("Files", 256 * MiB, "")};
         m_clock.advance(AppMemoryModel::interval.count());

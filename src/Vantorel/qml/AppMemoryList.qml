@@ -11,7 +11,8 @@ Column {
     required property AppMemoryModel model
     property color color
 
-    // Rows are kept and refreshed in place, so a new sample only redraws what it changed.
+    // A row stands for one application: a sample that keeps the same applications in the same
+    // order refreshes the rows in place, so it only redraws what changed.
     readonly property var rows: list.model.entries.value
 
     spacing: 7
@@ -32,19 +33,19 @@ Column {
         text: qsTr("Reading…")
     }
     Repeater {
-        model: list.rows.length
+        model: list.rows.map(entry => entry.id)
 
         Column {
             id: row
 
             required property int index
-            readonly property var modelData: list.rows[index]
+            readonly property var entry: list.rows[index]
 
             objectName: "appMemoryRow"
             width: list.width
             spacing: 3
             Accessible.role: Accessible.ListItem
-            Accessible.name: qsTr("%1, %2").arg(row.modelData.name).arg(row.modelData.size)
+            Accessible.name: qsTr("%1, %2").arg(row.entry.name).arg(row.entry.size)
 
             Item {
                 width: row.width
@@ -56,7 +57,7 @@ Column {
                     width: 14
                     height: 14
                     anchors.verticalCenter: parent.verticalCenter
-                    source: row.modelData.icon
+                    source: row.entry.icon
                     visible: available
                 }
                 SymbolIcon {
@@ -65,7 +66,7 @@ Column {
                     height: 14
                     anchors.verticalCenter: parent.verticalCenter
                     visible: !icon.available
-                    name: row.modelData.web ? "globe" : "app"
+                    name: row.entry.web ? "globe" : "app"
                     color: Appearance.labelColor
                 }
                 Text {
@@ -75,7 +76,7 @@ Column {
                     x: 20
                     width: Math.min(implicitWidth, parent.width - x - 6 - 4 - 6 - size.width)
                     anchors.verticalCenter: parent.verticalCenter
-                    text: row.modelData.name
+                    text: row.entry.name
                     color: Appearance.text
                     font.pixelSize: 10
                     elide: Text.ElideMiddle
@@ -89,7 +90,7 @@ Column {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     horizontalAlignment: Text.AlignRight
-                    text: row.modelData.size
+                    text: row.entry.size
                     Accessible.ignored: true
                 }
             }
@@ -97,7 +98,7 @@ Column {
                 objectName: "appMemoryMeter"
                 width: row.width
                 height: 4
-                fractions: [row.modelData.share]
+                fractions: [row.entry.share]
                 colors: [list.color]
             }
         }
