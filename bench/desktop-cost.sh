@@ -19,6 +19,16 @@ build=${1:-build}
 seconds=${2:-60}
 source tools/desktop-session.sh
 
+# "over N summons: median M ms, worst W ms" for the program's first-frame lines in `log`, from the
+# `from`th on (1 = all).
+summons() {
+    local log=$1 from=$2
+    { grep -o 'first frame [0-9.]* ms' "$log" || true; } |
+        awk -v from="$from" 'NR >= from { print $3 }' | sort -n | awk '{ a[NR] = $1 }
+            END { printf "over %d summons: median %s ms, worst %s ms", NR,
+                  NR ? a[int((NR + 1) / 2)] : "none", NR ? a[NR] : "none" }'
+}
+
 # Only System and Network shown.
 cat >"$settings_file" <<'JSON'
 {"hiddenModules": ["nowPlaying", "weather", "storage"]}
@@ -60,17 +70,14 @@ open_xrun=$(awk -v a="$xrun0" -v b="$xrun1" -v s="$seconds" 'BEGIN { print (b - 
 xdotool key ctrl+alt+s
 sleep 1
 
-latencies=$(grep -o 'first frame [0-9.]* ms' "$work/vantorel.log" | awk '{ print $3 }')
-count=$(echo "$latencies" | grep -c . || true)
-median=$(echo "$latencies" | sort -n | awk '{ a[NR] = $1 } END { if (NR) print a[int((NR + 1) / 2)]; else print "none" }')
-worst=$(echo "$latencies" | sort -n | tail -n1)
+summon_figures=$(summons "$work/vantorel.log" 1)
 
 printf 'hidden, mouse still (%ss): %.3f CPU s (scheduler clock %.4f s), %.2f voluntary switches/s, RSS %s MB\n' \
     "$seconds" "$hidden_cpu" "$hidden_run" "$hidden_switches" "$hidden_rss"
 printf 'open, System + Network: %.3f CPU s/min by ticks, %.3f CPU s/min by the scheduler clock (X server %.3f / %.3f), RSS %s MB\n' \
     "$open_cpu" "$open_run" "$open_xcpu" "$open_xrun" "$open_rss"
 [ "$threads0" = "$threads1" ] || echo "note: threads came or went during the open phase; the scheduler figure misses their time"
-printf 'summon to first frame over %s summons: median %s ms, worst %s ms\n' "$count" "$median" "$worst"
+printf 'summon to first frame %s\n' "$summon_figures"
 
 # Now Playing: a fresh program for each style, with a player playing long tones.
 if ! start_player; then
@@ -157,7 +164,7 @@ for number in $(seq 2 21); do
 done
 sleep 5
 every_cycled_rss=$(rss "$app")
-every_latencies=$(grep -o 'first frame [0-9.]* ms' "$log" | awk 'NR > 1 { print $3 }' | sort -n)
+every_summons=$(summons "$log" 2)
 # 10 summons each after 2 s hidden, long enough for the memory relief that follows a close.
 for number in $(seq 22 31); do
     xdotool key ctrl+alt+s
@@ -167,7 +174,7 @@ for number in $(seq 22 31); do
     await_line "$log" closed "$number"
     sleep 2
 done
-rested_latencies=$(grep -o 'first frame [0-9.]* ms' "$log" | awk 'NR > 21 { print $3 }' | sort -n)
+rested_summons=$(summons "$log" 22)
 printf 'every module shown, RSS right after the launch %s MB, settled %s MB\n' "$launch_rss" \
     "$settled_rss"
 printf 'open, every module shown: %.3f CPU s/min by the scheduler clock (X server %.3f), RSS %s MB\n' \
@@ -175,13 +182,7 @@ printf 'open, every module shown: %.3f CPU s/min by the scheduler clock (X serve
     "$(awk -v a="$xrun0" -v b="$xrun1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')" "$every_rss"
 printf 'every module shown, the storage probe (children of the program, by ticks): %.3f CPU s/min\n' \
     "$(awk -v a="$child0" -v b="$child1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')"
-printf 'every module shown, summon to first frame over %s summons: median %s ms, worst %s ms\n' \
-    "$(echo "$every_latencies" | grep -c .)" \
-    "$(echo "$every_latencies" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')" \
-    "$(echo "$every_latencies" | tail -n1)"
+printf 'every module shown, summon to first frame %s\n' "$every_summons"
 printf 'every module shown, RSS hidden after the first close %s MB, after 20 more open/close cycles %s MB\n' \
     "$every_hidden_rss" "$every_cycled_rss"
-printf 'every module shown, summon after 2 s hidden over %s summons: median %s ms, worst %s ms\n' \
-    "$(echo "$rested_latencies" | grep -c .)" \
-    "$(echo "$rested_latencies" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')" \
-    "$(echo "$rested_latencies" | tail -n1)"
+printf 'every module shown, summon after 2 s hidden %s\n' "$rested_summons"
