@@ -4,7 +4,6 @@
 #include "KernelText.h"
 #include "StatsReader.h"
 #include "StatsSignpost.h"
-#include "VolumeCapacity.h"
 
 #include <QDateTime>
 #include <QDir>
