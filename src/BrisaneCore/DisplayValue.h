@@ -9,7 +9,7 @@
 // really changed, so a view bound to one cell redraws only for its own value.
 class DisplayCell : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QVariant value READ variant NOTIFY changed)
+    Q_PROPERTY(QVariant value READ variant NOTIFY changed FINAL)
 
 public:
     explicit DisplayCell(QObject* parent = nullptr);

@@ -8,9 +8,9 @@
 // The per-processor bars travel as one value so they redraw as one unit.
 struct CorePresentation {
     Q_GADGET
-    Q_PROPERTY(QList<CoreGroup> groups MEMBER groups)
-    Q_PROPERTY(QList<double> values MEMBER values)
-    Q_PROPERTY(QStringList labels MEMBER labels)
+    Q_PROPERTY(QList<CoreGroup> groups MEMBER groups FINAL)
+    Q_PROPERTY(QList<double> values MEMBER values FINAL)
+    Q_PROPERTY(QStringList labels MEMBER labels FINAL)
 
 public:
     QList<CoreGroup> groups;

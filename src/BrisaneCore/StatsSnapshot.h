@@ -11,8 +11,8 @@
 // One processor cluster: "Performance", "Efficiency", or "Cores" when the clusters are unknown.
 struct CoreGroup {
     Q_GADGET
-    Q_PROPERTY(QString name MEMBER name)
-    Q_PROPERTY(QList<int> indices MEMBER indices)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+    Q_PROPERTY(QList<int> indices MEMBER indices FINAL)
 
 public:
     QString name;

@@ -9,9 +9,9 @@
 class AppIcon : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged FINAL)
     // Whether the source names an icon that exists; the view draws a generic one otherwise.
-    Q_PROPERTY(bool available READ available NOTIFY sourceChanged)
+    Q_PROPERTY(bool available READ available NOTIFY sourceChanged FINAL)
 
 public:
     explicit AppIcon(QQuickItem* parent = nullptr);

@@ -37,8 +37,8 @@ class AppMemoryModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The panel model owns the apps-by-memory model")
-    Q_PROPERTY(DisplayCell* entries READ entriesCell CONSTANT)
-    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+    Q_PROPERTY(DisplayCell* entries READ entriesCell CONSTANT FINAL)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged FINAL)
 
 public:
     static constexpr int limit = 5;

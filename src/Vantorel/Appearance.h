@@ -19,23 +19,23 @@ class Appearance : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(bool dark READ dark NOTIFY changed)
-    Q_PROPERTY(bool increasedContrast READ increasedContrast NOTIFY changed)
-    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY changed)
-    Q_PROPERTY(QColor accent READ accent NOTIFY changed)
-    Q_PROPERTY(QColor sage READ sage NOTIFY changed)
-    Q_PROPERTY(QColor amber READ amber NOTIFY changed)
-    Q_PROPERTY(QColor terracotta READ terracotta NOTIFY changed)
-    Q_PROPERTY(QColor weatherRain READ weatherRain NOTIFY changed)
-    Q_PROPERTY(QColor text READ text NOTIFY changed)
-    Q_PROPERTY(QColor secondaryText READ secondaryText NOTIFY changed)
-    Q_PROPERTY(QColor window READ window NOTIFY changed)
+    Q_PROPERTY(bool dark READ dark NOTIFY changed FINAL)
+    Q_PROPERTY(bool increasedContrast READ increasedContrast NOTIFY changed FINAL)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY changed FINAL)
+    Q_PROPERTY(QColor accent READ accent NOTIFY changed FINAL)
+    Q_PROPERTY(QColor sage READ sage NOTIFY changed FINAL)
+    Q_PROPERTY(QColor amber READ amber NOTIFY changed FINAL)
+    Q_PROPERTY(QColor terracotta READ terracotta NOTIFY changed FINAL)
+    Q_PROPERTY(QColor weatherRain READ weatherRain NOTIFY changed FINAL)
+    Q_PROPERTY(QColor text READ text NOTIFY changed FINAL)
+    Q_PROPERTY(QColor secondaryText READ secondaryText NOTIFY changed FINAL)
+    Q_PROPERTY(QColor window READ window NOTIFY changed FINAL)
     // The secondary look of labels: the text colour at 55 % opacity; a little heavier in dark.
-    Q_PROPERTY(QColor labelColor READ labelColor NOTIFY changed)
-    Q_PROPERTY(int labelWeight READ labelWeight NOTIFY changed)
+    Q_PROPERTY(QColor labelColor READ labelColor NOTIFY changed FINAL)
+    Q_PROPERTY(int labelWeight READ labelWeight NOTIFY changed FINAL)
     // The font family of live numbers: one whose digits all have the same width, so a number
     // does not jitter as its digits change.
-    Q_PROPERTY(QString digitFamily READ digitFamily CONSTANT)
+    Q_PROPERTY(QString digitFamily READ digitFamily CONSTANT FINAL)
 
 public:
     static Appearance& instance();

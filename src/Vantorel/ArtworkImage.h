@@ -13,7 +13,7 @@ class QPainter;
 class ArtworkImage : public CoverPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY radiusChanged FINAL)
 
 public:
     explicit ArtworkImage(QQuickItem* parent = nullptr);

@@ -13,11 +13,11 @@
 class CoreColumns : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(DisplayCell* cell READ cell WRITE setCell NOTIFY cellChanged)
+    Q_PROPERTY(DisplayCell* cell READ cell WRITE setCell NOTIFY cellChanged FINAL)
     // [{name, title, efficiency, processors}] in group order.
-    Q_PROPERTY(QVariantList groups READ groups NOTIFY groupsChanged)
-    Q_PROPERTY(QList<double> values READ values NOTIFY valuesChanged)
-    Q_PROPERTY(QStringList labels READ labels NOTIFY labelsChanged)
+    Q_PROPERTY(QVariantList groups READ groups NOTIFY groupsChanged FINAL)
+    Q_PROPERTY(QList<double> values READ values NOTIFY valuesChanged FINAL)
+    Q_PROPERTY(QStringList labels READ labels NOTIFY labelsChanged FINAL)
 
 public:
     using QObject::QObject;

@@ -10,7 +10,7 @@
 class CoverPaintedItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(PlayingTrack* track READ track WRITE setTrack NOTIFY trackChanged)
+    Q_PROPERTY(PlayingTrack* track READ track WRITE setTrack NOTIFY trackChanged FINAL)
 
 public:
     explicit CoverPaintedItem(QQuickItem* parent = nullptr);

@@ -22,20 +22,20 @@ class SystemStats : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The live sampler owns the System cells")
-    Q_PROPERTY(DisplayCell* cpu READ cpuCell CONSTANT)
-    Q_PROPERTY(DisplayCell* user READ userCell CONSTANT)
-    Q_PROPERTY(DisplayCell* system READ systemCell CONSTANT)
-    Q_PROPERTY(DisplayCell* gpu READ gpuCell CONSTANT)
-    Q_PROPERTY(DisplayCell* memory READ memoryCell CONSTANT)
-    Q_PROPERTY(DisplayCell* app READ appCell CONSTANT)
-    Q_PROPERTY(DisplayCell* wired READ wiredCell CONSTANT)
-    Q_PROPERTY(DisplayCell* compressed READ compressedCell CONSTANT)
-    Q_PROPERTY(DisplayCell* pressure READ pressureCell CONSTANT)
-    Q_PROPERTY(DisplayCell* swap READ swapCell CONSTANT)
-    Q_PROPERTY(DisplayCell* cpuBar READ cpuBarCell CONSTANT)
-    Q_PROPERTY(DisplayCell* gpuBar READ gpuBarCell CONSTANT)
-    Q_PROPERTY(DisplayCell* memoryBar READ memoryBarCell CONSTANT)
-    Q_PROPERTY(DisplayCell* cores READ coresCell CONSTANT)
+    Q_PROPERTY(DisplayCell* cpu READ cpuCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* user READ userCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* system READ systemCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* gpu READ gpuCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* memory READ memoryCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* app READ appCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* wired READ wiredCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* compressed READ compressedCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* pressure READ pressureCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* swap READ swapCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* cpuBar READ cpuBarCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* gpuBar READ gpuBarCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* memoryBar READ memoryBarCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* cores READ coresCell CONSTANT FINAL)
 
 public:
     explicit SystemStats(QObject* parent = nullptr);
@@ -80,12 +80,12 @@ class NetworkStats : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The live sampler owns the Network cells")
-    Q_PROPERTY(DisplayCell* up READ upCell CONSTANT)
-    Q_PROPERTY(DisplayCell* down READ downCell CONSTANT)
-    Q_PROPERTY(DisplayCell* kind READ kindCell CONSTANT)
-    Q_PROPERTY(DisplayCell* ipv4 READ ipv4Cell CONSTANT)
-    Q_PROPERTY(DisplayCell* ipv6 READ ipv6Cell CONSTANT)
-    Q_PROPERTY(DisplayCell* bar READ barCell CONSTANT)
+    Q_PROPERTY(DisplayCell* up READ upCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* down READ downCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* kind READ kindCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* ipv4 READ ipv4Cell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* ipv6 READ ipv6Cell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* bar READ barCell CONSTANT FINAL)
 
 public:
     explicit NetworkStats(QObject* parent = nullptr);
@@ -131,9 +131,9 @@ struct ModuleSources {
 // and this object only publishes the result through the frame publication. Main thread only.
 class LiveStats : public QObject {
     Q_OBJECT
-    Q_PROPERTY(SystemStats* system READ system CONSTANT)
-    Q_PROPERTY(NetworkStats* network READ network CONSTANT)
-    Q_PROPERTY(StorageStats* storage READ storage CONSTANT)
+    Q_PROPERTY(SystemStats* system READ system CONSTANT FINAL)
+    Q_PROPERTY(NetworkStats* network READ network CONSTANT FINAL)
+    Q_PROPERTY(StorageStats* storage READ storage CONSTANT FINAL)
 
 public:
     using ReaderFactory = std::function<std::unique_ptr<StatsSource>()>;

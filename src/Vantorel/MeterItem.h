@@ -17,14 +17,15 @@ class Clock;
 class MeterItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant fractions READ fractionsValue WRITE setFractions NOTIFY fractionsChanged)
-    Q_PROPERTY(QVariantList colors READ colorsValue WRITE setColors NOTIFY colorsChanged)
-    Q_PROPERTY(bool trailing READ trailing WRITE setTrailing NOTIFY trailingChanged)
-    Q_PROPERTY(QColor trackColor READ trackColor WRITE setTrackColor NOTIFY trackColorChanged)
-    Q_PROPERTY(bool animated READ animated WRITE setAnimated NOTIFY animatedChanged)
+    Q_PROPERTY(
+        QVariant fractions READ fractionsValue WRITE setFractions NOTIFY fractionsChanged FINAL)
+    Q_PROPERTY(QVariantList colors READ colorsValue WRITE setColors NOTIFY colorsChanged FINAL)
+    Q_PROPERTY(bool trailing READ trailing WRITE setTrailing NOTIFY trailingChanged FINAL)
+    Q_PROPERTY(QColor trackColor READ trackColor WRITE setTrackColor NOTIFY trackColorChanged FINAL)
+    Q_PROPERTY(bool animated READ animated WRITE setAnimated NOTIFY animatedChanged FINAL)
     // Where the segments are headed: [{x, width}] per segment.
-    Q_PROPERTY(QVariantList frames READ framesValue NOTIFY framesChanged)
-    Q_PROPERTY(bool ownCapsules READ ownCapsules NOTIFY framesChanged)
+    Q_PROPERTY(QVariantList frames READ framesValue NOTIFY framesChanged FINAL)
+    Q_PROPERTY(bool ownCapsules READ ownCapsules NOTIFY framesChanged FINAL)
 
 public:
     explicit MeterItem(QQuickItem* parent = nullptr);

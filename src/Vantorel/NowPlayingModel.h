@@ -18,10 +18,10 @@ class NowPlayingModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The panel model owns the now-playing model")
-    Q_PROPERTY(NowPlayingService* service READ service NOTIFY serviceChanged)
-    Q_PROPERTY(bool hasTrack READ hasTrack NOTIFY hasTrackChanged)
-    Q_PROPERTY(DisplayCell* progressDate READ progressDateCell CONSTANT)
-    Q_PROPERTY(PlayingTrack* track READ track CONSTANT)
+    Q_PROPERTY(NowPlayingService* service READ service NOTIFY serviceChanged FINAL)
+    Q_PROPERTY(bool hasTrack READ hasTrack NOTIFY hasTrackChanged FINAL)
+    Q_PROPERTY(DisplayCell* progressDate READ progressDateCell CONSTANT FINAL)
+    Q_PROPERTY(PlayingTrack* track READ track CONSTANT FINAL)
 
 public:
     // `adapter` is the now-playing adapter each new service runs; `names` names the

@@ -30,46 +30,51 @@ class PanelModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The delegate owns the panel model")
 
-    Q_PROPERTY(bool sampling READ sampling WRITE setSampling NOTIFY samplingChanged)
-    Q_PROPERTY(QString panelGlass READ panelGlassId WRITE setPanelGlassId NOTIFY panelGlassChanged)
-    Q_PROPERTY(QString barColors READ barColorsId WRITE setBarColorsId NOTIFY barColorsChanged)
-    Q_PROPERTY(bool showMenuBar READ showMenuBar WRITE setShowMenuBar NOTIFY showMenuBarChanged)
+    Q_PROPERTY(bool sampling READ sampling WRITE setSampling NOTIFY samplingChanged FINAL)
     Q_PROPERTY(
-        bool alwaysOnTop READ alwaysOnTop WRITE setAlwaysOnTop NOTIFY alwaysOnTopValueChanged)
-    Q_PROPERTY(bool openAtLogin READ openAtLogin WRITE setOpenAtLogin NOTIFY openAtLoginChanged)
-    Q_PROPERTY(QString loginItemNote READ loginItemNoteText NOTIFY loginItemNoteChanged)
+        QString panelGlass READ panelGlassId WRITE setPanelGlassId NOTIFY panelGlassChanged FINAL)
+    Q_PROPERTY(
+        QString barColors READ barColorsId WRITE setBarColorsId NOTIFY barColorsChanged FINAL)
+    Q_PROPERTY(
+        bool showMenuBar READ showMenuBar WRITE setShowMenuBar NOTIFY showMenuBarChanged FINAL)
+    Q_PROPERTY(
+        bool alwaysOnTop READ alwaysOnTop WRITE setAlwaysOnTop NOTIFY alwaysOnTopValueChanged FINAL)
+    Q_PROPERTY(
+        bool openAtLogin READ openAtLogin WRITE setOpenAtLogin NOTIFY openAtLoginChanged FINAL)
+    Q_PROPERTY(QString loginItemNote READ loginItemNoteText NOTIFY loginItemNoteChanged FINAL)
     Q_PROPERTY(bool showNetworkVolumes READ showNetworkVolumes WRITE setShowNetworkVolumes NOTIFY
-                   showNetworkVolumesChanged)
-    Q_PROPERTY(QStringList moduleOrder READ moduleOrder NOTIFY modulesChanged)
-    Q_PROPERTY(QStringList hiddenModules READ hiddenModules NOTIFY modulesChanged)
-    Q_PROPERTY(QStringList collapsedModules READ collapsedModules NOTIFY modulesChanged)
-    Q_PROPERTY(QStringList listedModules READ listedModules NOTIFY listingChanged)
-    Q_PROPERTY(bool asksToChoose READ asksToChoose NOTIFY listingChanged)
-    Q_PROPERTY(bool showPerCore READ showPerCore WRITE setShowPerCore NOTIFY showPerCoreChanged)
+                   showNetworkVolumesChanged FINAL)
+    Q_PROPERTY(QStringList moduleOrder READ moduleOrder NOTIFY modulesChanged FINAL)
+    Q_PROPERTY(QStringList hiddenModules READ hiddenModules NOTIFY modulesChanged FINAL)
+    Q_PROPERTY(QStringList collapsedModules READ collapsedModules NOTIFY modulesChanged FINAL)
+    Q_PROPERTY(QStringList listedModules READ listedModules NOTIFY listingChanged FINAL)
+    Q_PROPERTY(bool asksToChoose READ asksToChoose NOTIFY listingChanged FINAL)
     Q_PROPERTY(
-        bool showAppMemory READ showAppMemory WRITE setShowAppMemory NOTIFY showAppMemoryChanged)
-    Q_PROPERTY(bool pinned READ pinned WRITE setPinned NOTIFY pinnedChanged)
+        bool showPerCore READ showPerCore WRITE setShowPerCore NOTIFY showPerCoreChanged FINAL)
+    Q_PROPERTY(bool showAppMemory READ showAppMemory WRITE setShowAppMemory NOTIFY
+                   showAppMemoryChanged FINAL)
+    Q_PROPERTY(bool pinned READ pinned WRITE setPinned NOTIFY pinnedChanged FINAL)
     Q_PROPERTY(bool contentVisible READ contentVisible WRITE setContentVisible NOTIFY
-                   contentVisibleChanged)
+                   contentVisibleChanged FINAL)
     Q_PROPERTY(bool modulesMounted READ modulesMounted WRITE setModulesMounted NOTIFY
-                   modulesMountedChanged)
-    Q_PROPERTY(QString shortcutError READ shortcutErrorText NOTIFY shortcutErrorChanged)
-    Q_PROPERTY(bool recording READ recording WRITE setRecording NOTIFY recordingChanged)
-    Q_PROPERTY(QString layout READ layoutId NOTIFY layoutValueChanged)
+                   modulesMountedChanged FINAL)
+    Q_PROPERTY(QString shortcutError READ shortcutErrorText NOTIFY shortcutErrorChanged FINAL)
+    Q_PROPERTY(bool recording READ recording WRITE setRecording NOTIFY recordingChanged FINAL)
+    Q_PROPERTY(QString layout READ layoutId NOTIFY layoutValueChanged FINAL)
     Q_PROPERTY(QString layoutScreenName READ layoutScreenName WRITE setLayoutScreenName NOTIFY
-                   layoutScreenNameChanged)
+                   layoutScreenNameChanged FINAL)
     Q_PROPERTY(bool automaticUpdateChecks READ automaticUpdateChecks WRITE setAutomaticUpdateChecks
-                   NOTIFY automaticUpdateChecksValueChanged)
-    Q_PROPERTY(SystemStats* systemStats READ systemStats CONSTANT)
-    Q_PROPERTY(NetworkStats* networkStats READ networkStats CONSTANT)
-    Q_PROPERTY(StorageStats* storageStats READ storageStats CONSTANT)
-    Q_PROPERTY(AppMemoryModel* appMemory READ appMemory CONSTANT)
-    Q_PROPERTY(NowPlayingModel* nowPlaying READ nowPlaying CONSTANT)
+                   NOTIFY automaticUpdateChecksValueChanged FINAL)
+    Q_PROPERTY(SystemStats* systemStats READ systemStats CONSTANT FINAL)
+    Q_PROPERTY(NetworkStats* networkStats READ networkStats CONSTANT FINAL)
+    Q_PROPERTY(StorageStats* storageStats READ storageStats CONSTANT FINAL)
+    Q_PROPERTY(AppMemoryModel* appMemory READ appMemory CONSTANT FINAL)
+    Q_PROPERTY(NowPlayingModel* nowPlaying READ nowPlaying CONSTANT FINAL)
     Q_PROPERTY(QString nowPlayingStyle READ nowPlayingStyleId WRITE setNowPlayingStyleId NOTIFY
-                   nowPlayingStyleChanged)
-    Q_PROPERTY(WeatherModel* weather READ weather CONSTANT)
-    Q_PROPERTY(
-        QString weatherStyle READ weatherStyleId WRITE setWeatherStyleId NOTIFY weatherStyleChanged)
+                   nowPlayingStyleChanged FINAL)
+    Q_PROPERTY(WeatherModel* weather READ weather CONSTANT FINAL)
+    Q_PROPERTY(QString weatherStyle READ weatherStyleId WRITE setWeatherStyleId NOTIFY
+                   weatherStyleChanged FINAL)
 
 public:
     static inline const QString approvalNote =

@@ -21,13 +21,13 @@ class PlaceSearch : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Settings creates the place search")
 
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged FINAL)
     // Each match as {name, detail}: detail is the region and country, joined with ", ".
-    Q_PROPERTY(QVariantList matches READ matches NOTIFY matchesChanged)
-    Q_PROPERTY(bool searching READ searching NOTIFY searchingChanged)
-    Q_PROPERTY(bool failed READ failed NOTIFY matchesChanged)
+    Q_PROPERTY(QVariantList matches READ matches NOTIFY matchesChanged FINAL)
+    Q_PROPERTY(bool searching READ searching NOTIFY searchingChanged FINAL)
+    Q_PROPERTY(bool failed READ failed NOTIFY matchesChanged FINAL)
     // The stored place's name; empty while the location service is used.
-    Q_PROPERTY(QString chosen READ chosen NOTIFY chosenChanged)
+    Q_PROPERTY(QString chosen READ chosen NOTIFY chosenChanged FINAL)
 
 public:
     static constexpr std::chrono::milliseconds pause{400};

@@ -18,15 +18,15 @@ class PlayingTrack : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The now-playing model owns the shown track")
-    Q_PROPERTY(bool present READ present NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString artist READ artist NOTIFY changed)
-    Q_PROPERTY(QString album READ album NOTIFY changed)
-    Q_PROPERTY(bool playing READ playing NOTIFY changed)
-    Q_PROPERTY(bool prohibitsSkip READ prohibitsSkip NOTIFY changed)
-    Q_PROPERTY(QString appName READ appName NOTIFY changed)
-    Q_PROPERTY(bool permissionDenied READ permissionDenied NOTIFY changed)
-    Q_PROPERTY(bool hasArtwork READ hasArtwork NOTIFY artworkChanged)
+    Q_PROPERTY(bool present READ present NOTIFY changed FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
+    Q_PROPERTY(QString artist READ artist NOTIFY changed FINAL)
+    Q_PROPERTY(QString album READ album NOTIFY changed FINAL)
+    Q_PROPERTY(bool playing READ playing NOTIFY changed FINAL)
+    Q_PROPERTY(bool prohibitsSkip READ prohibitsSkip NOTIFY changed FINAL)
+    Q_PROPERTY(QString appName READ appName NOTIFY changed FINAL)
+    Q_PROPERTY(bool permissionDenied READ permissionDenied NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasArtwork READ hasArtwork NOTIFY artworkChanged FINAL)
 
 public:
     // The desktop entry Name of an application id; none when it has no entry.

@@ -14,10 +14,10 @@
 class RecordTurn : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool playing READ playing WRITE setPlaying NOTIFY playingChanged)
-    Q_PROPERTY(bool motion READ motion WRITE setMotion NOTIFY motionChanged)
-    Q_PROPERTY(double angle READ angle NOTIFY angleChanged)
-    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+    Q_PROPERTY(bool playing READ playing WRITE setPlaying NOTIFY playingChanged FINAL)
+    Q_PROPERTY(bool motion READ motion WRITE setMotion NOTIFY motionChanged FINAL)
+    Q_PROPERTY(double angle READ angle NOTIFY angleChanged FINAL)
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged FINAL)
 
 public:
     // Frames drawn per second while the record turns: one turn is 1.8 s, so 12 frames a second

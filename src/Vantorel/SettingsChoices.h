@@ -11,13 +11,13 @@ class SettingsChoices : public QObject {
     QML_ELEMENT
     QML_SINGLETON
 
-    Q_PROPERTY(QVariantList layouts READ layouts CONSTANT)
-    Q_PROPERTY(QVariantList nowPlayingStyles READ nowPlayingStyles CONSTANT)
-    Q_PROPERTY(QVariantList weatherStyles READ weatherStyles CONSTANT)
-    Q_PROPERTY(QVariantList surfaces READ surfaces CONSTANT)
-    Q_PROPERTY(QVariantList barColors READ barColors CONSTANT)
+    Q_PROPERTY(QVariantList layouts READ layouts CONSTANT FINAL)
+    Q_PROPERTY(QVariantList nowPlayingStyles READ nowPlayingStyles CONSTANT FINAL)
+    Q_PROPERTY(QVariantList weatherStyles READ weatherStyles CONSTANT FINAL)
+    Q_PROPERTY(QVariantList surfaces READ surfaces CONSTANT FINAL)
+    Q_PROPERTY(QVariantList barColors READ barColors CONSTANT FINAL)
     // "Vantorel " and the version of the build.
-    Q_PROPERTY(QString nameAndVersion READ nameAndVersion CONSTANT)
+    Q_PROPERTY(QString nameAndVersion READ nameAndVersion CONSTANT FINAL)
 
 public:
     using QObject::QObject;

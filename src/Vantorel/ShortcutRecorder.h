@@ -22,7 +22,7 @@ class ShortcutRecorder : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The delegate owns the recorder")
     // The shortcut in the desktop's notation ("Ctrl+Alt+S").
-    Q_PROPERTY(QString shortcutText READ shortcutText NOTIFY shortcutTextChanged)
+    Q_PROPERTY(QString shortcutText READ shortcutText NOTIFY shortcutTextChanged FINAL)
 
 public:
     static inline const QString unavailable =

@@ -38,14 +38,14 @@ class StorageStats : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The live sampler owns the storage model")
-    Q_PROPERTY(DisplayCell* volumes READ volumesCell CONSTANT)
-    Q_PROPERTY(DisplayCell* read READ readCell CONSTANT)
-    Q_PROPERTY(DisplayCell* write READ writeCell CONSTANT)
-    Q_PROPERTY(DisplayCell* bar READ barCell CONSTANT)
-    Q_PROPERTY(DisplayCell* backup READ backupCell CONSTANT)
-    Q_PROPERTY(DisplayCell* destination READ destinationCell CONSTANT)
-    Q_PROPERTY(DisplayCell* bytes READ bytesCell CONSTANT)
-    Q_PROPERTY(DisplayCell* progress READ progressCell CONSTANT)
+    Q_PROPERTY(DisplayCell* volumes READ volumesCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* read READ readCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* write READ writeCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* bar READ barCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* backup READ backupCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* destination READ destinationCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* bytes READ bytesCell CONSTANT FINAL)
+    Q_PROPERTY(DisplayCell* progress READ progressCell CONSTANT FINAL)
 
 public:
     // `events` tell when volumes come, go or are renamed; none means they are never looked for
