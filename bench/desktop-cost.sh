@@ -7,8 +7,8 @@
 #   the compact style and in the turntable style beside System and Network, and hidden
 #   every module shown (Now Playing compact and playing, the weather from a loopback server, System
 #   with apps by memory, Network, Storage): resident memory right after the launch and settled,
-#   CPU s/min, resident memory open, hidden after the first close (when the pages only the first
-#   summon used go back)
+#   CPU s/min (also with a busy neighbour), resident memory open, hidden after the first close
+#   (when the pages only the first summon used go back)
 #   and after 20 more open/close cycles, summon to first frame over those 20 summons and over 10
 #   more, each after a rest
 # Usage: bench/desktop-cost.sh [build dir] [seconds per phase]
@@ -148,10 +148,28 @@ settled_rss=$(rss "$app")
 xdotool key ctrl+alt+s
 await_line "$log" opened 1
 sleep 5
-run0=$(runtime "$app"); xrun0=$(runtime "$xvfb"); child0=$(children_cpu "$app")
-sleep "$seconds"
-run1=$(runtime "$app"); xrun1=$(runtime "$xvfb"); child1=$(children_cpu "$app")
+# Sets phase_cpu and phase_x to the program's and the X server's CPU s/min (scheduler clock) and
+# phase_probe to its children's (by ticks) over one phase.
+measure_open() {
+    local run0 run1 xrun0 xrun1 child0 child1
+    run0=$(runtime "$app"); xrun0=$(runtime "$xvfb"); child0=$(children_cpu "$app")
+    sleep "$seconds"
+    run1=$(runtime "$app"); xrun1=$(runtime "$xvfb"); child1=$(children_cpu "$app")
+    phase_cpu=$(awk -v a="$run0" -v b="$run1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')
+    phase_x=$(awk -v a="$xrun0" -v b="$xrun1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')
+    phase_probe=$(awk -v a="$child0" -v b="$child1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')
+}
+measure_open
+every_cpu=$phase_cpu every_x=$phase_x every_probe=$phase_probe
 every_rss=$(rss "$app")
+# The same with a busy neighbour: one processor kept busy clearing a 32 MB buffer over and over,
+# which also sweeps the caches the way a build beside the panel does.
+dd if=/dev/zero of=/dev/null bs=32M 2>/dev/null &
+neighbour=$!
+sleep 2
+measure_open
+kill "$neighbour"; wait "$neighbour" 2>/dev/null || true
+busy_cpu=$phase_cpu busy_x=$phase_x
 xdotool key ctrl+alt+s
 await_line "$log" closed 1
 sleep 5
@@ -178,10 +196,12 @@ rested_summons=$(summons "$log" 22)
 printf 'every module shown, RSS right after the launch %s MB, settled %s MB\n' "$launch_rss" \
     "$settled_rss"
 printf 'open, every module shown: %.3f CPU s/min by the scheduler clock (X server %.3f), RSS %s MB\n' \
-    "$(awk -v a="$run0" -v b="$run1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')" \
-    "$(awk -v a="$xrun0" -v b="$xrun1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')" "$every_rss"
+    "$every_cpu" "$every_x" "$every_rss"
+printf 'open, every module shown, a busy neighbour: %.3f CPU s/min (X server %.3f), %.2f times the quiet sum\n' \
+    "$busy_cpu" "$busy_x" "$(awk -v a="$busy_cpu" -v b="$busy_x" -v c="$every_cpu" -v d="$every_x" \
+        'BEGIN { print (a + b) / (c + d) }')"
 printf 'every module shown, the storage probe (children of the program, by ticks): %.3f CPU s/min\n' \
-    "$(awk -v a="$child0" -v b="$child1" -v s="$seconds" 'BEGIN { print (b - a) * 60 / s }')"
+    "$every_probe"
 printf 'every module shown, summon to first frame %s\n' "$every_summons"
 printf 'every module shown, RSS hidden after the first close %s MB, after 20 more open/close cycles %s MB\n' \
     "$every_hidden_rss" "$every_cycled_rss"
