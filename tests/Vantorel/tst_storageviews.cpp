@@ -8,6 +8,7 @@
 #include "QuietStorage.h"
 #include "StorageLive.h"
 
+#include <QPointer>
 #include <QQmlProperty>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -48,6 +49,7 @@ private slots:
     void backupBlock();
     void progressMeter();
     void volumeRows();
+    void measurementsRefreshTheRowsOfTheSameVolumes();
     void longNameMovesCapacityDown();
     void ratesBeforeTheFirstSample();
     void shownInThePanel();
@@ -194,6 +196,47 @@ void StorageViewsTest::volumeRows() {
 
     m_stats->apply(StoragePresentation());
     QCOMPARE(items(view.get(), "volumeRow").size(), 0);
+}
+
+void StorageViewsTest::measurementsRefreshTheRowsOfTheSameVolumes() {
+    auto view = module(300);
+    QVERIFY(view);
+    StoragePresentation presentation;
+    presentation.volumes = {{"root", "Debian GNU/Linux", "60 GB free of 250 GB", 0.75},
+                            {"/srv/nas", "nas", "Unavailable", 0}};
+    m_stats->apply(presentation);
+    const QList<QQuickItem*> before = items(view.get(), "volumeRow");
+    QCOMPARE(before.size(), 2);
+    const QList<QPointer<QQuickItem>> kept{before[0], before[1]};
+
+    presentation.volumes = {{"root", "Debian", "50 GB free of 250 GB", 0.8},
+                            {"/srv/nas", "nas", "1 TB free of 4 TB", 0.75}};
+    m_stats->apply(presentation);
+    QCoreApplication::processEvents();
+    QVERIFY(kept[0] && kept[1]);
+    QCOMPARE(items(view.get(), "volumeRow"), before);
+    QCOMPARE(text(before[0], "volumeName"), "Debian");
+    QCOMPARE(text(before[0], "volumeCapacity"), "50 GB free of 250 GB");
+    QCOMPARE(segmentWidths(item(before[0], "volumeMeter")), QList<double>{240});
+    QCOMPARE(attached(item(before[0], "volumeMeter"), "Accessible.name").toString(),
+             "Debian, 50 GB free of 250 GB");
+    QCOMPARE(text(before[1], "volumeCapacity"), "1 TB free of 4 TB");
+    QCOMPARE(segmentWidths(item(before[1], "volumeMeter")), QList<double>{225});
+
+    // Another order is other rows: a row never shows another volume's meter moving in.
+    presentation.volumes = {{"/srv/nas", "nas", "1 TB free of 4 TB", 0.75},
+                            {"root", "Debian", "50 GB free of 250 GB", 0.8}};
+    m_stats->apply(presentation);
+    QTRY_VERIFY(!kept[0] && !kept[1]);
+    const QList<QQuickItem*> rows = items(view.get(), "volumeRow");
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(text(rows[0], "volumeName"), "nas");
+    QCOMPARE(text(rows[1], "volumeName"), "Debian");
+
+    presentation.volumes = {{"root", "Debian", "50 GB free of 250 GB", 0.8}};
+    m_stats->apply(presentation);
+    QTRY_COMPARE(items(view.get(), "volumeRow").size(), 1);
+    QCOMPARE(text(view.get(), "volumeName"), "Debian");
 }
 
 void StorageViewsTest::longNameMovesCapacityDown() {

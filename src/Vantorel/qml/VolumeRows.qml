@@ -11,15 +11,21 @@ Column {
     required property DisplayCell value
     property color main
 
+    // A row stands for one volume: a measurement that keeps the same volumes in the same order
+    // refreshes the rows in place, so their meters move to the new fill instead of being built
+    // anew.
+    readonly property var volumes: rows.value.value
+
     spacing: 14
 
     Repeater {
-        model: rows.value.value
+        model: rows.volumes.map(volume => volume.id)
 
         Column {
             id: entry
 
-            required property var modelData
+            required property int index
+            readonly property var volume: rows.volumes[index]
 
             objectName: "volumeRow"
             width: rows.width
@@ -41,7 +47,7 @@ Column {
                     textFormat: Text.PlainText
                     objectName: "volumeName"
                     width: Math.min(implicitWidth, title.width)
-                    text: entry.modelData.name
+                    text: entry.volume.name
                     color: Appearance.text
                     font.pixelSize: 10
                     elide: Text.ElideRight
@@ -52,7 +58,7 @@ Column {
                     x: title.fits ? title.width - implicitWidth : 0
                     y: title.fits ? name.baselineOffset - baselineOffset : name.implicitHeight + 3
                     width: Math.min(implicitWidth, title.width)
-                    text: entry.modelData.capacity
+                    text: entry.volume.capacity
                     elide: Text.ElideRight
                 }
             }
@@ -60,11 +66,11 @@ Column {
                 objectName: "volumeMeter"
                 width: entry.width
                 height: 12
-                fractions: [entry.modelData.used]
+                fractions: [entry.volume.used]
                 colors: [rows.main]
                 Accessible.ignored: false
                 Accessible.role: Accessible.ProgressBar
-                Accessible.name: qsTr("%1, %2").arg(entry.modelData.name).arg(entry.modelData.capacity)
+                Accessible.name: qsTr("%1, %2").arg(entry.volume.name).arg(entry.volume.capacity)
             }
         }
     }
