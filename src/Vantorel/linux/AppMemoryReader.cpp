@@ -30,16 +30,6 @@ constexpr int settlingLooks = 2;
 // folder time stamp: file times advance in clock ticks, on some file systems in whole seconds.
 constexpr qint64 racySeconds = 2;
 
-// Absolute paths of a colon-separated list; relative ones are not meant for us.
-QStringList absolutePaths(const QString& list) {
-    QStringList paths;
-    for (const QString& path : list.split(u':', Qt::SkipEmptyParts)) {
-        if (QDir::isAbsolutePath(path))
-            paths.append(path);
-    }
-    return paths;
-}
-
 std::optional<QString> realPath(const QString& path) {
     char resolved[PATH_MAX];
     if (!::realpath(QFile::encodeName(path).constData(), resolved))
@@ -73,20 +63,6 @@ std::optional<QByteArray> readAt(int folder, const QByteArray& path) {
 }
 
 } // namespace
-
-QString AppMemoryReaderSetup::defaultDataHome() {
-    const QString set = qEnvironmentVariable("XDG_DATA_HOME");
-    return QDir::isAbsolutePath(set) ? set : QDir::homePath() + QStringLiteral("/.local/share");
-}
-
-QStringList AppMemoryReaderSetup::defaultDataDirs() {
-    const QStringList set = absolutePaths(qEnvironmentVariable("XDG_DATA_DIRS"));
-    return set.isEmpty() ? QStringList{"/usr/local/share", "/usr/share"} : set;
-}
-
-QStringList AppMemoryReaderSetup::defaultSearchPath() {
-    return absolutePaths(qEnvironmentVariable("PATH"));
-}
 
 AppMemoryReader::AppMemoryReader(AppMemoryReaderSetup setup)
     : m_setup(std::move(setup))

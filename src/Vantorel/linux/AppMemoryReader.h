@@ -5,6 +5,7 @@
 #include "AppCatalog.h"
 #include "AppMemorySource.h"
 #include "KernelFiles.h"
+#include "XdgFolders.h"
 
 #include <QList>
 #include <QLocale>
@@ -19,17 +20,13 @@
 struct AppMemoryReaderSetup {
     KernelRoots roots;
     // $XDG_DATA_HOME, else ~/.local/share: its applications folder comes first.
-    QString dataHome = defaultDataHome();
+    QString dataHome = XdgFolders::dataHome();
     // $XDG_DATA_DIRS, else /usr/local/share and /usr/share.
-    QStringList dataDirs = defaultDataDirs();
+    QStringList dataDirs = XdgFolders::dataDirs();
     // $PATH: where a desktop entry's program given by name is looked up.
-    QStringList searchPath = defaultSearchPath();
+    QStringList searchPath = XdgFolders::absolutePaths(qEnvironmentVariable("PATH"));
     // Names the applications and orders rows of equal size.
     QLocale locale;
-
-    static QString defaultDataHome();
-    static QStringList defaultDataDirs();
-    static QStringList defaultSearchPath();
 };
 
 // Reads every process's memory footprint and the application it belongs to from /proc and the

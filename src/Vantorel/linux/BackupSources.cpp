@@ -1,6 +1,7 @@
 #include "BackupSources.h"
 
 #include "BoundedCommand.h"
+#include "XdgFolders.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +44,13 @@ QVariantMap allProperties(const QDBusConnection& bus, const QString& path,
 }
 
 } // namespace
+
+QStringList gsettingsSchemaDirectories() {
+    QStringList folders = XdgFolders::absolutePaths(qEnvironmentVariable("GSETTINGS_SCHEMA_DIR"));
+    for (const QString& data : QStringList{XdgFolders::dataHome()} + XdgFolders::dataDirs())
+        folders.append(data + QStringLiteral("/glib-2.0/schemas"));
+    return folders;
+}
 
 LinuxBackups::LinuxBackups(BackupSetup setup)
     : m_setup(std::move(setup)) {
@@ -81,7 +91,12 @@ std::optional<BackupReading> LinuxBackups::systemdUnit() const {
 }
 
 std::optional<BackupReading> LinuxBackups::dejaDup() const {
-    if (!QFileInfo(m_setup.gsettings).isExecutable())
+    // Without its schema gsettings can only fail: no process is started for that.
+    const bool installed =
+        std::any_of(m_setup.schemaDirs.cbegin(), m_setup.schemaDirs.cend(), [](const QString& dir) {
+            return QFileInfo::exists(dir + QStringLiteral("/org.gnome.DejaDup.gschema.xml"));
+        });
+    if (!installed || !QFileInfo(m_setup.gsettings).isExecutable())
         return std::nullopt;
     const std::optional<QByteArray> settings = BoundedCommand().run(
         m_setup.gsettings,

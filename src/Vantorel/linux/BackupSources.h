@@ -7,6 +7,7 @@
 #include <QDBusConnection>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -18,6 +19,10 @@ public:
     virtual BackupReading read() = 0;
 };
 
+// The folders GSettings looks for schemas in, from the environment as GLib reads it:
+// GSETTINGS_SCHEMA_DIR, then the user's and the system's data folders.
+QStringList gsettingsSchemaDirectories();
+
 // Where the Linux backup tools are looked for; tests point these at fixtures and a private bus.
 struct BackupSetup {
     // The systemd service that makes the backups (the "backupUnit" setting).
@@ -28,6 +33,8 @@ struct BackupSetup {
     // Where GNOME Backups owns its name while it works.
     QDBusConnection session = QDBusConnection::sessionBus();
     QString gsettings = QStringLiteral("/usr/bin/gsettings");
+    // Where GSettings finds installed schemas; gsettings only runs when GNOME Backups' is there.
+    QStringList schemaDirs = gsettingsSchemaDirectories();
     // Back In Time keeps its settings and worker files under the home folder.
     QString home;
     // Timeshift's lock and settings are under the root.

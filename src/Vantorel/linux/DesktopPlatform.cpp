@@ -19,6 +19,7 @@
 #include "X11KeyGrabber.h"
 #include "X11PointerMonitor.h"
 #include "X11WindowSystem.h"
+#include "XdgFolders.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -87,8 +88,8 @@ ModuleSources DesktopPlatform::moduleSources() {
 std::optional<QString> DesktopPlatform::applicationName(const QString& id) {
     if (id.isEmpty() || id.contains(QLatin1Char('/')))
         return std::nullopt;
-    QStringList folders{AppMemoryReaderSetup::defaultDataHome()};
-    folders += AppMemoryReaderSetup::defaultDataDirs();
+    QStringList folders{XdgFolders::dataHome()};
+    folders += XdgFolders::dataDirs();
     for (const QString& folder : folders) {
         QFile file(folder + QStringLiteral("/applications/") + id + QStringLiteral(".desktop"));
         if (!file.open(QIODevice::ReadOnly))

@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <memory>
+#include <optional>
 
 Q_DECLARE_METATYPE(BackupReading)
 
@@ -93,6 +94,9 @@ private slots:
     void unitNotInstalledFallsThrough();
     void dejaDup_data();
     void dejaDup();
+    void dejaDupNotInstalledStartsNothing();
+    void schemaFolders_data();
+    void schemaFolders();
     void backInTime();
     void timeshift();
     void firstSetUpWins();
@@ -210,6 +214,71 @@ void BackupSourcesTest::dejaDup() {
         QVERIFY(service->registered());
     }
     QCOMPARE(LinuxBackups(setup()).read(), expected);
+}
+
+// Without GNOME Backups' schema, reading the backup state starts no gsettings.
+void BackupSourcesTest::dejaDupNotInstalledStartsNothing() {
+    const QString started = m_home->filePath("started");
+    const QString gsettings = m_home->filePath("gsettings");
+    QVERIFY(
+        writeFile(gsettings, "#!/bin/sh\ntouch '" + QFile::encodeName(started) + "'\nexit 1\n"));
+    QVERIFY(
+        QFile::setPermissions(gsettings, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    dejaDupSettings("[org/gnome/deja-dup]\nperiodic=true\n");
+    BackupSetup bare = setup();
+    bare.gsettings = gsettings;
+    bare.schemaDirs = {m_root->path(), m_home->path()};
+    QCOMPARE(LinuxBackups(bare).read(), BackupReading());
+    QVERIFY(!QFile::exists(started));
+
+    bare.schemaDirs.append(m_settings.filePath("schemas"));
+    QCOMPARE(LinuxBackups(bare).read(), BackupReading());
+    QVERIFY(QFile::exists(started));
+}
+
+void BackupSourcesTest::schemaFolders_data() {
+    QTest::addColumn<QByteArray>("schemaDir");
+    QTest::addColumn<QByteArray>("dataHome");
+    QTest::addColumn<QByteArray>("dataDirs");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("defaults") << QByteArray() << QByteArray() << QByteArray()
+                              << QStringList{"/home/someone/.local/share/glib-2.0/schemas",
+                                             "/usr/local/share/glib-2.0/schemas",
+                                             "/usr/share/glib-2.0/schemas"};
+    QTest::newRow("set") << QByteArray("/a:/b") << QByteArray("/h") << QByteArray("/d1:/d2")
+                         << QStringList{"/a", "/b", "/h/glib-2.0/schemas", "/d1/glib-2.0/schemas",
+                                        "/d2/glib-2.0/schemas"};
+    QTest::newRow("relative entries left out")
+        << QByteArray("s:/a") << QByteArray("h") << QByteArray("d:/d2")
+        << QStringList{"/a", "/home/someone/.local/share/glib-2.0/schemas", "/d2/glib-2.0/schemas"};
+}
+
+// The folders follow the environment as GLib reads it.
+void BackupSourcesTest::schemaFolders() {
+    QFETCH(QByteArray, schemaDir);
+    QFETCH(QByteArray, dataHome);
+    QFETCH(QByteArray, dataDirs);
+    QFETCH(QStringList, expected);
+    const QList<QByteArray> names{"HOME", "GSETTINGS_SCHEMA_DIR", "XDG_DATA_HOME", "XDG_DATA_DIRS"};
+    const QList<QByteArray> values{"/home/someone", schemaDir, dataHome, dataDirs};
+    QList<std::optional<QByteArray>> previous;
+    for (qsizetype index = 0; index < names.size(); ++index) {
+        const char* name = names[index].constData();
+        previous.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                        : std::nullopt);
+        if (values[index].isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, values[index]);
+    }
+    const QStringList folders = gsettingsSchemaDirectories();
+    for (qsizetype index = 0; index < names.size(); ++index) {
+        if (previous[index])
+            qputenv(names[index].constData(), *previous[index]);
+        else
+            qunsetenv(names[index].constData());
+    }
+    QCOMPARE(folders, expected);
 }
 
 // A worker lock whose process lives (this test's own) means running, with its progress file.
