@@ -305,6 +305,18 @@ bool countsAsDisk(QStringView blockName) {
     return !blockName.isEmpty();
 }
 
+std::optional<int> entryNumber(QStringView name, QStringView stem) {
+    if (!name.startsWith(stem))
+        return std::nullopt;
+    const QStringView digits = name.sliced(stem.size());
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), isDigit))
+        return std::nullopt;
+    bool ok = false;
+    const int number = digits.toInt(&ok);
+    return ok ? std::optional(number) : std::nullopt;
+}
+
 std::optional<DiskTotals> diskTotals(QByteArrayView procDiskstats, const QStringList& wholeDisks) {
     // Reads completed, reads merged, sectors read, time reading, writes completed, writes
     // merged, sectors written, time writing, in flight, time doing I/O, weighted time.

@@ -47,6 +47,10 @@ struct DiskTotals {
 // the device-mapper and software-RAID layers would count the same bytes twice or not at all.
 bool countsAsDisk(QStringView blockName);
 
+// The number of a numbered /sys entry such as "cpu12" or "card0" with `stem` "cpu" or "card";
+// absent for other entries under the same folder ("cpufreq", "card0-eDP-1", "renderD128").
+std::optional<int> entryNumber(QStringView name, QStringView stem);
+
 // The /proc/diskstats rows whose device is in `wholeDisks`, summed: received = bytes read,
 // sent = bytes written.
 std::optional<DiskTotals> diskTotals(QByteArrayView procDiskstats, const QStringList& wholeDisks);

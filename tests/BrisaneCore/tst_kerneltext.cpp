@@ -430,6 +430,36 @@ private slots:
         QFETCH(bool, expected);
         QCOMPARE(KernelText::countsAsDisk(name), expected);
     }
+
+    void entryNumber_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<std::optional<int>>("expected");
+        QTest::newRow("processor") << "cpu12"
+                                   << "cpu" << std::optional(12);
+        QTest::newRow("first card") << "card0"
+                                    << "card" << std::optional(0);
+        QTest::newRow("frequency folder") << "cpufreq"
+                                          << "cpu" << std::optional<int>();
+        QTest::newRow("stem alone") << "cpu"
+                                    << "cpu" << std::optional<int>();
+        QTest::newRow("connector") << "card0-eDP-1"
+                                   << "card" << std::optional<int>();
+        QTest::newRow("render node") << "renderD128"
+                                     << "card" << std::optional<int>();
+        QTest::newRow("sign") << "cpu+1"
+                              << "cpu" << std::optional<int>();
+        QTest::newRow("other script digits") << "cpu\u0663"
+                                             << "cpu" << std::optional<int>();
+        QTest::newRow("too large") << "cpu99999999999"
+                                   << "cpu" << std::optional<int>();
+    }
+    void entryNumber() {
+        QFETCH(QString, name);
+        QFETCH(QString, stem);
+        QFETCH(std::optional<int>, expected);
+        QCOMPARE(KernelText::entryNumber(name, stem), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKernelText)

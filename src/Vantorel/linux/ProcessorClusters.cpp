@@ -1,8 +1,7 @@
 #include "ProcessorClusters.h"
 
 #include "KernelFiles.h"
-
-#include <QRegularExpression>
+#include "KernelText.h"
 
 #include <algorithm>
 
@@ -81,19 +80,18 @@ QList<CoreGroup> ProcessorClusters::read(const QString& sysRoot) {
     if (core || atom)
         return groups(core.value_or(QList<int>()), atom.value_or(QList<int>()));
 
-    static const QRegularExpression processor(QStringLiteral("^cpu(\\d+)$"));
     const QString folder = sysRoot + QStringLiteral("/devices/system/cpu");
     QMap<int, quint64> capacities;
     for (const QString& name : KernelFiles::entries(folder).value_or(QStringList())) {
-        const QRegularExpressionMatch match = processor.match(name);
-        if (!match.hasMatch())
+        const std::optional<int> processor = KernelText::entryNumber(name, u"cpu");
+        if (!processor)
             continue;
         const std::optional<QByteArray> text =
             KernelFiles::read(folder + QLatin1Char('/') + name + QStringLiteral("/cpu_capacity"));
         bool ok = false;
         const quint64 capacity = text ? text->trimmed().toULongLong(&ok) : 0;
         if (ok)
-            capacities.insert(match.captured(1).toInt(), capacity);
+            capacities.insert(*processor, capacity);
     }
     return fromCapacities(capacities);
 }

@@ -8,7 +8,6 @@
 #include "StatsSignpost.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cmath>
 #include <ctime>
@@ -159,12 +158,11 @@ std::optional<double> StatsReader::readGpu() {
         return std::nullopt;
     return m_gpuCache.read<double>(
         [this]() -> std::optional<QStringList> {
-            static const QRegularExpression card(QStringLiteral("^card\\d+$"));
             const QString folder = m_roots.sys + QStringLiteral("/class/drm/");
             QStringList files;
             for (const QString& name : KernelFiles::entries(folder).value_or(QStringList())) {
                 const QString file = folder + name + QStringLiteral("/device/gpu_busy_percent");
-                if (card.match(name).hasMatch() && QFileInfo::exists(file))
+                if (KernelText::entryNumber(name, u"card") && QFileInfo::exists(file))
                     files.append(file);
             }
             m_gpuAbsent = files.isEmpty();
