@@ -310,10 +310,12 @@ void PanelController::releasePanel() {
     });
 }
 
-// Free heap pages go back at every rest. Mapped file pages go back at the launch's rest and at the
-// first close, not later: a summon after that maps again only what every summon needs.
+// The closed view's script objects and free heap pages go back at every rest. Mapped file pages go
+// back at the launch's rest and at the first close, not later: a summon after that maps again
+// only what every summon needs.
 void PanelController::relieveMemory(bool afterPanel) {
     m_launchSettle.reset();
+    m_views.collectGarbage();
     if (m_platform.relieveMemory)
         m_platform.relieveMemory();
     if (m_firstUseMemoryHeld && m_platform.releaseFirstUseMemory)

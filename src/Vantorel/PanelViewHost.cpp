@@ -30,3 +30,7 @@ std::unique_ptr<QQuickItem> PanelViewHost::create(PanelModel& model, bool compos
     created.release();
     return std::unique_ptr<QQuickItem>(item);
 }
+
+void PanelViewHost::collectGarbage() {
+    m_engine.collectGarbage();
+}

@@ -17,6 +17,8 @@ public:
 
     // A new panel view on `model`; null (and logged) when it cannot be created.
     std::unique_ptr<QQuickItem> create(PanelModel& model, bool composited);
+    // Frees what the script engine still holds of views already destroyed.
+    void collectGarbage();
 
 private:
     QQmlEngine m_engine;
