@@ -49,7 +49,9 @@ void StatusItemController::loadImages() {
             QPainter painter(&pixmap);
             renderer.render(&painter);
             painter.end();
-            icon.addPixmap(pixmap);
+            // A pixmap once painted keeps its paint engine and the engine's path buffers, about
+            // 15 KB, for as long as it lives; the icon keeps a plain copy.
+            icon.addPixmap(pixmap.copy());
         }
         m_images.insert(name, icon);
     }
