@@ -12,6 +12,10 @@ Item {
 
     implicitHeight: 6
     clip: true
+    // Painted once into a layer that the panel's fade-in then only blends: a gradient painted at
+    // each step of the fade leaves a colour table per opacity, 12 KB each, in the renderer's cache
+    // for the program's life.
+    layer.enabled: true
 
     Rectangle {
         anchors.fill: parent
