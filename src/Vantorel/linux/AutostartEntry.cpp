@@ -1,6 +1,7 @@
 #include "AutostartEntry.h"
 
 #include "PrivateFiles.h"
+#include "XdgFolders.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,7 +14,7 @@ AutostartEntry::AutostartEntry(QString folder, QString executable)
     , m_executable(std::move(executable)) {}
 
 AutostartEntry AutostartEntry::standard() {
-    return AutostartEntry(PrivateFiles::configHome() + QStringLiteral("/autostart"),
+    return AutostartEntry(XdgFolders::configHome() + QStringLiteral("/autostart"),
                           QCoreApplication::applicationFilePath());
 }
 

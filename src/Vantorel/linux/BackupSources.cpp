@@ -47,7 +47,7 @@ QVariantMap allProperties(const QDBusConnection& bus, const QString& path,
 
 QStringList gsettingsSchemaDirectories() {
     QStringList folders = XdgFolders::absolutePaths(qEnvironmentVariable("GSETTINGS_SCHEMA_DIR"));
-    for (const QString& data : QStringList{XdgFolders::dataHome()} + XdgFolders::dataDirs())
+    for (const QString& data : XdgFolders::dataFolders())
         folders.append(data + QStringLiteral("/glib-2.0/schemas"));
     return folders;
 }

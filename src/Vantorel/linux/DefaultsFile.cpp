@@ -3,6 +3,7 @@
 #include "Logging.h"
 #include "PrivateFiles.h"
 #include "SettingsMigration.h"
+#include "XdgFolders.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -58,7 +59,7 @@ QJsonObject load(const QString& path, bool ownDomain) {
 } // namespace
 
 DefaultsFile& DefaultsFile::standard() {
-    static DefaultsFile defaults(SettingsMigration::newDomain, PrivateFiles::configHome());
+    static DefaultsFile defaults(SettingsMigration::newDomain, XdgFolders::configHome());
     return defaults;
 }
 

@@ -88,9 +88,7 @@ ModuleSources DesktopPlatform::moduleSources() {
 std::optional<QString> DesktopPlatform::applicationName(const QString& id) {
     if (id.isEmpty() || id.contains(QLatin1Char('/')))
         return std::nullopt;
-    QStringList folders{XdgFolders::dataHome()};
-    folders += XdgFolders::dataDirs();
-    for (const QString& folder : folders) {
+    for (const QString& folder : XdgFolders::dataFolders()) {
         QFile file(folder + QStringLiteral("/applications/") + id + QStringLiteral(".desktop"));
         if (!file.open(QIODevice::ReadOnly))
             continue;

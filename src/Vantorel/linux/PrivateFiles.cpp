@@ -9,27 +9,11 @@
 #include <sys/stat.h>
 
 namespace {
-QString xdgFolder(const char* variable, const QString& fallback) {
-    const QString value = qEnvironmentVariable(variable);
-    // The base-directory rules say relative paths are invalid and must be ignored.
-    if (!value.isEmpty() && QDir::isAbsolutePath(value))
-        return QDir::cleanPath(value);
-    return QDir::homePath() + u'/' + fallback;
-}
-
 void setError(QString* error, const QString& text) {
     if (error)
         *error = text;
 }
 } // namespace
-
-QString PrivateFiles::configHome() {
-    return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config"));
-}
-
-QString PrivateFiles::dataHome() {
-    return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share"));
-}
 
 bool PrivateFiles::makeFolder(const QString& path, QString* error) {
     const QString clean =

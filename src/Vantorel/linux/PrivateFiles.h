@@ -5,14 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
-// The per-user folders and the way every file of the program is written: files 0600, folders
-// 0700, replaced atomically so that a crash never leaves half a file.
+// The way every file of the program is written: files 0600, folders 0700, replaced atomically so
+// that a crash never leaves half a file.
 namespace PrivateFiles {
-// $XDG_CONFIG_HOME, or ~/.config when it is unset or not absolute.
-QString configHome();
-// $XDG_DATA_HOME, or ~/.local/share when it is unset or not absolute.
-QString dataHome();
-
 // Creates `path` and any missing parents with mode 0700; existing folders are left as they are.
 bool makeFolder(const QString& path, QString* error = nullptr);
 

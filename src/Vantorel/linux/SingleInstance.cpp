@@ -3,6 +3,7 @@
 #include "Logging.h"
 #include "PrivateFiles.h"
 #include "SingleInstanceDecision.h"
+#include "XdgFolders.h"
 
 #include <QCryptographicHash>
 #include <QDBusMessage>
@@ -111,7 +112,7 @@ void failed(const QString& detail) {
 } // namespace
 
 QString SingleInstanceOwner::lockPath() {
-    return PrivateFiles::dataHome() + u'/' + bundleIdentifier + u'/' + lockName(ownSession());
+    return XdgFolders::dataHome() + u'/' + bundleIdentifier + u'/' + lockName(ownSession());
 }
 
 QString SingleInstanceOwner::lockName(const QByteArray& session) {

@@ -2,6 +2,7 @@
 
 #include "PrivateFiles.h"
 #include "StatsSignpost.h"
+#include "XdgFolders.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +11,7 @@ WeatherCacheFile::WeatherCacheFile(const QString& dataFolder)
     : m_path(dataFolder + QStringLiteral("/Vantorel/weather.json")) {}
 
 WeatherCacheFile WeatherCacheFile::standard() {
-    return WeatherCacheFile(PrivateFiles::dataHome());
+    return WeatherCacheFile(XdgFolders::dataHome());
 }
 
 std::optional<WeatherCache> WeatherCacheFile::read() {

@@ -6,12 +6,12 @@
 #include "DesktopPlatform.h"
 #include "Logging.h"
 #include "PortalAppearance.h"
-#include "PrivateFiles.h"
 #include "SettingsMigration.h"
 #include "SettingsMigrationRun.h"
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
 #include "TraceFile.h"
+#include "XdgFolders.h"
 
 #include <QDBusConnection>
 
@@ -66,7 +66,7 @@ extern "C" __attribute__((visibility("default"))) int vantorelProgramMain(int ar
         return 0;
 
     if (!SettingsMigrationRun::run(DefaultsFile::standard(), SettingsMigration::oldDomain,
-                                   SettingsMigration::newDomain, PrivateFiles::dataHome()))
+                                   SettingsMigration::newDomain, XdgFolders::dataHome()))
         qCWarning(logSettings, "Vantorel could not finish migrating its local settings/cache.");
 
     TerminationSignals termination;

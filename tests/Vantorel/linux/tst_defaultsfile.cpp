@@ -1,7 +1,7 @@
 #include "DefaultsFile.h"
 #include "FileTesting.h"
-#include "PrivateFiles.h"
 #include "PrivateMounts.h"
+#include "XdgFolders.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -324,7 +324,7 @@ private slots:
         else
             qputenv(variable.constData(), value);
         const QString actual =
-            variable == "XDG_CONFIG_HOME" ? PrivateFiles::configHome() : PrivateFiles::dataHome();
+            variable == "XDG_CONFIG_HOME" ? XdgFolders::configHome() : XdgFolders::dataHome();
         qputenv("HOME", home);
         if (wasSet)
             qputenv(variable.constData(), previous);
