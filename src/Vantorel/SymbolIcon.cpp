@@ -8,6 +8,9 @@
 #include <QStandardPaths>
 #include <QSvgRenderer>
 
+#include <map>
+#include <tuple>
+
 namespace {
 
 // Names of the views' symbols in the freedesktop icon theme.
@@ -46,6 +49,41 @@ QString themeFile(const QString& icon) {
         }
     }
     return {};
+}
+
+// A symbol's shape in one colour, at the size it takes in its box.
+struct TintedSymbol {
+    QImage image;
+    QSizeF size;
+};
+
+// Every summon builds the views anew; drawing each symbol from its SVG file again would parse and
+// render the same files at every summon. A symbol is drawn once for each box and colour.
+const TintedSymbol& tinted(const QString& path, const QSizeF& box, qreal ratio,
+                           const QColor& color) {
+    using Key = std::tuple<QString, qreal, qreal, qreal, quint64>;
+    static std::map<Key, TintedSymbol> drawn;
+    const Key key{path, box.width(), box.height(), ratio, quint64(color.rgba64())};
+    if (const auto found = drawn.find(key); found != drawn.end())
+        return found->second;
+    // Colours and sizes come and go with the appearance; a handful of symbols stay in use.
+    if (drawn.size() >= 128)
+        drawn.clear();
+
+    TintedSymbol symbol;
+    QSvgRenderer renderer(path);
+    symbol.size = QSizeF(renderer.defaultSize()).scaled(box, Qt::KeepAspectRatio);
+    // Symbolic icons are drawn in one colour: render the shape, then fill it with ours.
+    symbol.image = QImage((symbol.size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (!symbol.image.isNull()) {
+        symbol.image.fill(Qt::transparent);
+        QPainter shape(&symbol.image);
+        renderer.render(&shape);
+        shape.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        shape.fillRect(symbol.image.rect(), color);
+    }
+    symbol.image.setDevicePixelRatio(ratio);
+    return drawn.emplace(key, std::move(symbol)).first->second;
 }
 
 } // namespace
@@ -94,22 +132,12 @@ void SymbolIcon::paint(QPainter* painter) {
     const QString path = file(m_name);
     if (path.isEmpty())
         return;
-    QSvgRenderer renderer(path);
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSizeF box = boundingRect().size();
-    const QSizeF size = QSizeF(renderer.defaultSize()).scaled(box, Qt::KeepAspectRatio);
-    // Symbolic icons are drawn in one colour: render the shape, then fill it with ours.
-    QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
+    const TintedSymbol& symbol = tinted(path, box, ratio, m_color);
+    if (symbol.image.isNull())
         return;
-    image.fill(Qt::transparent);
-    {
-        QPainter shape(&image);
-        renderer.render(&shape);
-        shape.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        shape.fillRect(image.rect(), m_color);
-    }
-    image.setDevicePixelRatio(ratio);
     painter->drawImage(
-        QPointF((box.width() - size.width()) / 2, (box.height() - size.height()) / 2), image);
+        QPointF((box.width() - symbol.size.width()) / 2, (box.height() - symbol.size.height()) / 2),
+        symbol.image);
 }

@@ -8,6 +8,7 @@
 #include "QuietStats.h"
 #include "StripColumns.h"
 
+#include <QBitmap>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -49,6 +50,7 @@ private slots:
     void scrollBar_data();
     void scrollBar();
     void toolTip();
+    void symbolsTakeTheirColour();
     void resizeStrips_data();
     void resizeStrips();
     void resizeDragEnds_data();
@@ -392,6 +394,61 @@ void PanelViewsTest::toolTip() {
 
     QTest::mouseMove(&window, QPoint(100, 150));
     QVERIFY(!tip->isVisible());
+}
+
+namespace {
+// The colours a window shows in `area`, its transparent pixels left out.
+QSet<QRgb> shownColours(const QImage& shot, const QRect& area) {
+    QSet<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor colour = shot.pixelColor(x, y);
+            if (colour.alpha() == 255)
+                colours.insert(colour.rgb());
+        }
+    }
+    return colours;
+}
+
+// Where a shot of a white window shows anything in `area`.
+QImage drawnShape(const QImage& shot, const QRect& area) {
+    return shot.copy(area).createMaskFromColor(qRgb(255, 255, 255));
+}
+} // namespace
+
+// Symbols of the same name, size and colour draw the same pixels; a symbol whose colour changes
+// is drawn again in the new colour, and a smaller one takes the shape of its own size.
+void PanelViewsTest::symbolsTakeTheirColour() {
+    auto view = create(m_engine, "Item { width: 160; height: 40\n"
+                                 "  SymbolIcon { objectName: 'first'; name: 'cpu'; width: 24; "
+                                 "height: 24; color: 'red' }\n"
+                                 "  SymbolIcon { objectName: 'second'; x: 40; name: 'cpu'; "
+                                 "width: 24; height: 24; color: 'red' }\n"
+                                 "  SymbolIcon { x: 80; name: 'cpu'; width: 12; height: 12; "
+                                 "color: 'red' }\n"
+                                 "  SymbolIcon { x: 120; name: 'cpu'; width: 12; height: 12; "
+                                 "color: 'lime' } }");
+    QVERIFY(view);
+    QQuickWindow window;
+    window.setColor(Qt::white);
+    window.resize(160, 40);
+    view->setParentItem(window.contentItem());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect first(0, 0, 24, 24), second(40, 0, 24, 24);
+    QImage shot = window.grabWindow();
+    QCOMPARE(shot.copy(second), shot.copy(first));
+    QVERIFY(shownColours(shot, first).contains(qRgb(255, 0, 0)));
+    QVERIFY(QRegion(QBitmap::fromImage(drawnShape(shot, first))).boundingRect().width() > 12);
+    const QImage smallShape = drawnShape(shot, QRect(120, 0, 12, 12));
+    QVERIFY(!QRegion(QBitmap::fromImage(smallShape)).isEmpty());
+    QCOMPARE(drawnShape(shot, QRect(80, 0, 12, 12)), smallShape);
+
+    item(view.get(), "second")->setProperty("color", QColor(Qt::blue));
+    QTRY_VERIFY(shownColours(window.grabWindow(), second).contains(qRgb(0, 0, 255)));
+    shot = window.grabWindow();
+    QVERIFY(!shownColours(shot, second).contains(qRgb(255, 0, 0)));
+    QVERIFY(shownColours(shot, first).contains(qRgb(255, 0, 0)));
 }
 
 // The address can be selected and copied whole.
