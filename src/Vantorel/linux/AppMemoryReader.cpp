@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,12 +38,32 @@ std::optional<QString> realPath(const QString& path) {
     return QFile::decodeName(resolved);
 }
 
-bool isDigits(QStringView name) {
-    for (QChar c : name) {
-        if (c < u'0' || c > u'9')
+bool isDigits(QByteArrayView name) {
+    for (char c : name) {
+        if (c < '0' || c > '9')
             return false;
     }
     return !name.isEmpty();
+}
+
+// The numbers of the processes in `proc`, in the order of their names. A sample lists /proc every
+// few seconds: only the numbered names are decoded, and they are sorted as the bytes they are.
+QStringList processNumbers(const QString& proc) {
+    DIR* directory = ::opendir(QFile::encodeName(proc).constData());
+    if (!directory)
+        return {};
+    QList<QByteArray> numbers;
+    while (const dirent* entry = ::readdir(directory)) {
+        if (isDigits(entry->d_name))
+            numbers.append(QByteArray(entry->d_name));
+    }
+    ::closedir(directory);
+    std::sort(numbers.begin(), numbers.end());
+    QStringList names;
+    names.reserve(numbers.size());
+    for (const QByteArray& number : numbers)
+        names.append(QString::fromLatin1(number));
+    return names;
 }
 
 std::optional<QByteArray> linkTarget(int folder, const QByteArray& path) {
@@ -80,9 +101,8 @@ QList<AppMemoryRow> AppMemoryReader::sample(int limit) {
                                        O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::map<QString, KnownProcess> seen;
     QList<ProcessMemory> processes;
-    for (const QString& name : KernelFiles::entries(m_setup.roots.proc).value_or(QStringList())) {
-        if (!isDigits(name) || !folder.isOpen())
-            continue;
+    for (const QString& name :
+         folder.isOpen() ? processNumbers(m_setup.roots.proc) : QStringList()) {
         auto previous = m_known.extract(name);
         KnownProcess known = previous.empty() ? KnownProcess() : std::move(previous.mapped());
         if (std::optional<ProcessMemory> found = process(folder.get(), name, known))
