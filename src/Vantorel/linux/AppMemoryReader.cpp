@@ -12,7 +12,6 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,26 +43,6 @@ bool isDigits(QByteArrayView name) {
             return false;
     }
     return !name.isEmpty();
-}
-
-// The numbers of the processes in `proc`, in the order of their names. A sample lists /proc every
-// few seconds: only the numbered names are decoded, and they are sorted as the bytes they are.
-QStringList processNumbers(const QString& proc) {
-    DIR* directory = ::opendir(QFile::encodeName(proc).constData());
-    if (!directory)
-        return {};
-    QList<QByteArray> numbers;
-    while (const dirent* entry = ::readdir(directory)) {
-        if (isDigits(entry->d_name))
-            numbers.append(QByteArray(entry->d_name));
-    }
-    ::closedir(directory);
-    std::sort(numbers.begin(), numbers.end());
-    QStringList names;
-    names.reserve(numbers.size());
-    for (const QByteArray& number : numbers)
-        names.append(QString::fromLatin1(number));
-    return names;
 }
 
 std::optional<QByteArray> linkTarget(int folder, const QByteArray& path) {
@@ -101,8 +80,13 @@ QList<AppMemoryRow> AppMemoryReader::sample(int limit) {
                                        O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::map<QString, KnownProcess> seen;
     QList<ProcessMemory> processes;
-    for (const QString& name :
-         folder.isOpen() ? processNumbers(m_setup.roots.proc) : QStringList()) {
+    // Only the numbered names are decoded: a sample lists /proc every few seconds, and decoding
+    // and sorting all its other names took most of the listing's time.
+    const QStringList numbers =
+        folder.isOpen()
+            ? KernelFiles::entries(m_setup.roots.proc, &isDigits).value_or(QStringList())
+            : QStringList();
+    for (const QString& name : numbers) {
         auto previous = m_known.extract(name);
         KnownProcess known = previous.empty() ? KnownProcess() : std::move(previous.mapped());
         if (std::optional<ProcessMemory> found = process(folder.get(), name, known))

@@ -15,14 +15,15 @@ std::optional<QByteArray> KernelFiles::read(const QString& path) {
     return text->toByteArray();
 }
 
-std::optional<QStringList> KernelFiles::entries(const QString& folder) {
+std::optional<QStringList> KernelFiles::entries(const QString& folder,
+                                                bool (*keep)(QByteArrayView name)) {
     DIR* directory = ::opendir(QFile::encodeName(folder).constData());
     if (!directory)
         return std::nullopt;
     QStringList names;
     while (const dirent* entry = ::readdir(directory)) {
         const QByteArrayView name(entry->d_name);
-        if (name != "." && name != "..")
+        if (name != "." && name != ".." && (!keep || keep(name)))
             names.append(QFile::decodeName(entry->d_name));
     }
     ::closedir(directory);

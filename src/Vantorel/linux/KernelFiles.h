@@ -33,8 +33,10 @@ std::optional<QByteArrayView> readWhole(int fd, QByteArray& buffer);
 // time for the empty read that ends the text otherwise.
 std::optional<QByteArrayView> readWholePiece(int fd, QByteArray& buffer);
 
-// The names in `folder` (without "." and ".."), none when it cannot be listed.
-std::optional<QStringList> entries(const QString& folder);
+// The names in `folder` (without "." and ".."), sorted, none when it cannot be listed. With
+// `keep`, only the names it keeps are decoded and listed.
+std::optional<QStringList> entries(const QString& folder,
+                                   bool (*keep)(QByteArrayView name) = nullptr);
 } // namespace KernelFiles
 
 // A kernel file read every tick. The descriptor stays open and every read starts at offset 0,
