@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtNumeric>
 
 #include <algorithm>
 #include <climits>
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -37,12 +39,15 @@ std::optional<QString> realPath(const QString& path) {
     return QFile::decodeName(resolved);
 }
 
-bool isDigits(QByteArrayView name) {
+// A process's number from the name of its /proc folder; none for the other names.
+std::optional<int> processNumber(QByteArrayView name) {
+    int number = 0;
     for (char c : name) {
-        if (c < '0' || c > '9')
-            return false;
+        if (c < '0' || c > '9' || qMulOverflow(number, 10, &number) ||
+            qAddOverflow(number, c - '0', &number))
+            return std::nullopt;
     }
-    return !name.isEmpty();
+    return name.isEmpty() ? std::nullopt : std::optional(number);
 }
 
 std::optional<QByteArray> linkTarget(int folder, const QByteArray& path) {
@@ -78,21 +83,26 @@ QList<AppMemoryRow> AppMemoryReader::sample(int limit) {
         refreshCatalog();
     const FileDescriptor folder(::open(QFile::encodeName(m_setup.roots.proc).constData(),
                                        O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    std::map<QString, KnownProcess> seen;
+    std::vector<ListedProcess> listed;
+    // Only the numbered names are kept, and none is decoded: a sample lists /proc every few
+    // seconds.
+    if (folder.isOpen())
+        KernelFiles::eachEntry(m_setup.roots.proc,
+                               [&listed](const KernelFiles::FolderEntry& entry) {
+                                   if (const std::optional<int> pid = processNumber(entry.name))
+                                       listed.push_back({*pid, entry.inode});
+                               });
+    std::sort(listed.begin(), listed.end(),
+              [](const ListedProcess& a, const ListedProcess& b) { return a.pid < b.pid; });
+    std::map<int, KnownProcess> seen;
     QList<ProcessMemory> processes;
-    // Only the numbered names are decoded: a sample lists /proc every few seconds, and decoding
-    // and sorting all its other names took most of the listing's time.
-    const QStringList numbers =
-        folder.isOpen()
-            ? KernelFiles::entries(m_setup.roots.proc, &isDigits).value_or(QStringList())
-            : QStringList();
-    for (const QString& name : numbers) {
-        auto previous = m_known.extract(name);
+    for (const ListedProcess& entry : listed) {
+        auto previous = m_known.extract(entry.pid);
         KnownProcess known = previous.empty() ? KnownProcess() : std::move(previous.mapped());
-        if (std::optional<ProcessMemory> found = process(folder.get(), name, known))
+        if (std::optional<ProcessMemory> found = process(folder.get(), entry, known))
             processes.append(std::move(*found));
         if (known.holdsFile() || known.looks > 0)
-            seen.emplace(name, std::move(known));
+            seen.emplace(entry.pid, std::move(known));
     }
     // What is left belongs to processes that ended.
     for (const auto& [pid, ended] : m_known)
@@ -177,18 +187,20 @@ std::optional<QString> AppMemoryReader::resolvedProgram(const DesktopProgram& pr
     return std::nullopt;
 }
 
-std::optional<ProcessMemory> AppMemoryReader::process(int folder, const QString& pid,
+std::optional<ProcessMemory> AppMemoryReader::process(int folder, const ListedProcess& listed,
                                                       KnownProcess& known) {
     if (known.emptyProcess.isOpen()) {
-        // The folder of a process that ended finds none of its files any more.
-        if (::faccessat(known.emptyProcess.get(), "status", F_OK, 0) == 0)
+        // Still the folder it was: a new process under the number has a folder of its own, with
+        // another inode number, since the held folder keeps its number taken.
+        if (listed.folderInode == known.folderInode)
             return std::nullopt;
         --m_heldFiles;
         known = KnownProcess();
     }
+    const QByteArray pid = QByteArray::number(listed.pid);
     const std::optional<QByteArrayView> status = readStatus(folder, pid, known);
     if (status && ProcessText::withoutAddressSpace(*status)) {
-        holdEmptyProcess(folder, pid, known);
+        holdEmptyProcess(folder, listed, known);
         return std::nullopt;
     }
     const std::optional<quint64> footprint =
@@ -207,19 +219,21 @@ std::optional<ProcessMemory> AppMemoryReader::process(int folder, const QString&
                                              : std::nullopt};
 }
 
-// The status text now, from the file kept open or else opened afresh. A kept file that no longer
-// reads belonged to a process that ended; one with the same number now is another process.
-void AppMemoryReader::holdEmptyProcess(int folder, const QString& pid, KnownProcess& known) {
+void AppMemoryReader::holdEmptyProcess(int folder, const ListedProcess& listed,
+                                       KnownProcess& known) {
     const bool held = known.status.isOpen();
     known.status.reset();
     if (!held && m_heldFiles >= maxHeldFiles)
         return;
-    known.emptyProcess = FileDescriptor(
-        ::openat(folder, QFile::encodeName(pid).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    known.emptyProcess = FileDescriptor(::openat(folder, QByteArray::number(listed.pid).constData(),
+                                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    known.folderInode = listed.folderInode;
     m_heldFiles += int(known.emptyProcess.isOpen()) - int(held);
 }
 
-std::optional<QByteArrayView> AppMemoryReader::readStatus(int folder, const QString& pid,
+// The status text now, from the file kept open or else opened afresh. A kept file that no longer
+// reads belonged to a process that ended; one with the same number now is another process.
+std::optional<QByteArrayView> AppMemoryReader::readStatus(int folder, const QByteArray& pid,
                                                           KnownProcess& known) {
     if (known.status.isOpen()) {
         if (const std::optional<QByteArrayView> text =
@@ -228,9 +242,7 @@ std::optional<QByteArrayView> AppMemoryReader::readStatus(int folder, const QStr
         --m_heldFiles;
         known = KnownProcess();
     }
-    FileDescriptor file(::openat(folder,
-                                 QFile::encodeName(pid + QStringLiteral("/status")).constData(),
-                                 O_RDONLY | O_CLOEXEC));
+    FileDescriptor file(::openat(folder, (pid + "/status").constData(), O_RDONLY | O_CLOEXEC));
     if (!file.isOpen())
         return std::nullopt;
     const std::optional<QByteArrayView> text = KernelFiles::readWholePiece(file.get(), m_buffer);
@@ -241,11 +253,10 @@ std::optional<QByteArrayView> AppMemoryReader::readStatus(int folder, const QStr
     return text;
 }
 
-void AppMemoryReader::lookUp(int folder, const QString& pid, KnownProcess& known) {
+void AppMemoryReader::lookUp(int folder, const QByteArray& pid, KnownProcess& known) {
     ++known.looks;
-    const QByteArray prefix = QFile::encodeName(pid);
-    const std::optional<QByteArray> exe = linkTarget(folder, prefix + "/exe");
+    const std::optional<QByteArray> exe = linkTarget(folder, pid + "/exe");
     known.path = exe ? std::optional(ProcessText::executablePath(*exe)) : std::nullopt;
-    const std::optional<QByteArray> cgroup = readAt(folder, prefix + "/cgroup");
+    const std::optional<QByteArray> cgroup = readAt(folder, pid + "/cgroup");
     known.applicationID = cgroup ? ProcessText::applicationID(*cgroup) : std::nullopt;
 }

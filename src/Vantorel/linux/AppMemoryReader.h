@@ -53,9 +53,10 @@ private:
     struct KnownProcess {
         FileDescriptor status;
         // In place of `status` for a process without an address space (a kernel thread, or one
-        // that ended), which never gets one: nothing of it is read again, and its /proc folder
-        // is held to tell when the number passes to a new process.
+        // that ended), which never gets one: nothing of it is read again while /proc lists its
+        // folder under the same inode number. The folder is held so that no new one gets it.
         FileDescriptor emptyProcess;
+        quint64 folderInode = 0;
         // The program name of the status file when `path` and `applicationID` were read.
         QByteArray name;
         int looks = 0;
@@ -64,10 +65,17 @@ private:
 
         bool holdsFile() const { return status.isOpen() || emptyProcess.isOpen(); }
     };
-    std::optional<ProcessMemory> process(int folder, const QString& pid, KnownProcess& known);
-    std::optional<QByteArrayView> readStatus(int folder, const QString& pid, KnownProcess& known);
-    void holdEmptyProcess(int folder, const QString& pid, KnownProcess& known);
-    void lookUp(int folder, const QString& pid, KnownProcess& known);
+    // A numbered folder of /proc as a sample lists it.
+    struct ListedProcess {
+        int pid;
+        quint64 folderInode;
+    };
+    std::optional<ProcessMemory> process(int folder, const ListedProcess& listed,
+                                         KnownProcess& known);
+    std::optional<QByteArrayView> readStatus(int folder, const QByteArray& pid,
+                                             KnownProcess& known);
+    void holdEmptyProcess(int folder, const ListedProcess& listed, KnownProcess& known);
+    void lookUp(int folder, const QByteArray& pid, KnownProcess& known);
 
     const AppMemoryReaderSetup m_setup;
     // The applications folders, the user's first.
@@ -77,7 +85,7 @@ private:
     // carry the same time stamp; the entries are read again at the next sample.
     bool m_racy = true;
     AppCatalog m_catalog;
-    std::map<QString, KnownProcess> m_known;
+    std::map<int, KnownProcess> m_known;
     qsizetype m_heldFiles = 0;
     QByteArray m_buffer;
 };

@@ -15,18 +15,26 @@ std::optional<QByteArray> KernelFiles::read(const QString& path) {
     return text->toByteArray();
 }
 
-std::optional<QStringList> KernelFiles::entries(const QString& folder,
-                                                bool (*keep)(QByteArrayView name)) {
+bool KernelFiles::eachEntry(const QString& folder,
+                            const std::function<void(const FolderEntry&)>& visit) {
     DIR* directory = ::opendir(QFile::encodeName(folder).constData());
     if (!directory)
-        return std::nullopt;
-    QStringList names;
+        return false;
     while (const dirent* entry = ::readdir(directory)) {
         const QByteArrayView name(entry->d_name);
-        if (name != "." && name != ".." && (!keep || keep(name)))
-            names.append(QFile::decodeName(entry->d_name));
+        if (name != "." && name != "..")
+            visit({name, quint64(entry->d_ino)});
     }
     ::closedir(directory);
+    return true;
+}
+
+std::optional<QStringList> KernelFiles::entries(const QString& folder) {
+    QStringList names;
+    if (!eachEntry(folder, [&names](const FolderEntry& entry) {
+            names.append(QString::fromLocal8Bit(entry.name)); // as QFile::decodeName
+        }))
+        return std::nullopt;
     names.sort();
     return names;
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Where a reader finds the kernel's file systems; tests point these at fixture trees.
@@ -33,10 +34,19 @@ std::optional<QByteArrayView> readWhole(int fd, QByteArray& buffer);
 // time for the empty read that ends the text otherwise.
 std::optional<QByteArrayView> readWholePiece(int fd, QByteArray& buffer);
 
-// The names in `folder` (without "." and ".."), sorted, none when it cannot be listed. With
-// `keep`, only the names it keeps are decoded and listed.
-std::optional<QStringList> entries(const QString& folder,
-                                   bool (*keep)(QByteArrayView name) = nullptr);
+// One name in a folder as the file system lists it, with the inode number it gives.
+struct FolderEntry {
+    // Valid only during the visit.
+    QByteArrayView name;
+    quint64 inode;
+};
+
+// Visits every entry of `folder` but "." and "..", in the file system's order; false when it
+// cannot be listed. Nothing is decoded, for callers that list big folders often.
+bool eachEntry(const QString& folder, const std::function<void(const FolderEntry&)>& visit);
+
+// The names in `folder` (without "." and ".."), sorted, none when it cannot be listed.
+std::optional<QStringList> entries(const QString& folder);
 } // namespace KernelFiles
 
 // A kernel file read every tick. The descriptor stays open and every read starts at offset 0,
