@@ -5,24 +5,32 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+QList<AppMemoryShownRow> AppMemoryShownRow::of(const AppMemoryListing& listing) {
+    QList<AppMemoryShownRow> rows;
+    for (const AppMemoryRow& row : listing.rows)
+        rows.append({row.entry.id, row.entry.name, row.icon,
+                     row.entry.id == AppMemoryRanking::webPagesID,
+                     AppMemoryRanking::format(row.entry.bytes),
+                     AppMemoryRanking::share(row.entry.bytes, listing.physicalMemory)});
+    return rows;
+}
+
 QVariant AppMemoryEntriesValue::variant() const {
     QVariantList rows;
-    for (const AppMemoryRow& row : value().rows)
-        rows.append(
-            QVariantMap{{QStringLiteral("id"), row.entry.id},
-                        {QStringLiteral("name"), row.entry.name},
-                        {QStringLiteral("icon"), row.icon},
-                        {QStringLiteral("web"), row.entry.id == AppMemoryRanking::webPagesID},
-                        {QStringLiteral("size"), AppMemoryRanking::format(row.entry.bytes)},
-                        {QStringLiteral("share"),
-                         AppMemoryRanking::share(row.entry.bytes, value().physicalMemory)}});
+    for (const AppMemoryShownRow& row : value())
+        rows.append(QVariantMap{{QStringLiteral("id"), row.id},
+                                {QStringLiteral("name"), row.name},
+                                {QStringLiteral("icon"), row.icon},
+                                {QStringLiteral("web"), row.web},
+                                {QStringLiteral("size"), row.size},
+                                {QStringLiteral("share"), row.share}});
     return rows;
 }
 
 AppMemoryModel::AppMemoryModel(std::unique_ptr<AppMemorySource> source, Clock& clock,
                                QObject* parent)
     : QObject(parent)
-    , entries(AppMemoryListing(), this)
+    , entries({}, this)
     , m_source(std::move(source))
     , m_clock(clock) {
     m_pool.setMaxThreadCount(1);
@@ -41,7 +49,8 @@ void AppMemoryModel::configure(bool active) {
         sample(m_generation);
         return;
     }
-    entries.assign(AppMemoryListing());
+    m_listing = AppMemoryListing();
+    entries.assign({});
     setLoaded(false);
     // Queued behind a sample still running, never beside it.
     m_pool.start([source = m_source.get()] {
@@ -68,7 +77,8 @@ void AppMemoryModel::sample(qint64 token) {
 void AppMemoryModel::sampled(qint64 token, const AppMemoryListing& listing) {
     if (token != m_generation)
         return;
-    entries.assign(listing);
+    m_listing = listing;
+    entries.assign(AppMemoryShownRow::of(listing));
     setLoaded(true);
     m_sleep = m_clock.after(interval, [this, token] { sample(token); });
 }

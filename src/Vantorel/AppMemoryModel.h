@@ -20,9 +20,22 @@ struct AppMemoryListing {
     bool operator==(const AppMemoryListing&) const = default;
 };
 
-// The entries as QML reads them: [{id, name, icon, web, size, share}], heaviest first. `icon` is a
+// One row as the list shows it.
+struct AppMemoryShownRow {
+    QString id;
+    QString name;
+    QString icon;
+    bool web = false;
+    QString size;
+    double share = 0;
+    bool operator==(const AppMemoryShownRow&) const = default;
+
+    static QList<AppMemoryShownRow> of(const AppMemoryListing& listing);
+};
+
+// The rows as QML reads them: [{id, name, icon, web, size, share}], heaviest first. `icon` is a
 // theme name or an image path, `web` marks the pooled web pages.
-class AppMemoryEntriesValue : public DisplayValue<AppMemoryListing> {
+class AppMemoryEntriesValue : public DisplayValue<QList<AppMemoryShownRow>> {
 public:
     using DisplayValue::DisplayValue;
     QVariant variant() const override;
@@ -55,7 +68,11 @@ public:
     bool active() const { return m_active; }
     // Whether a sample has arrived since sampling started.
     bool loaded() const { return m_loaded; }
+    // The last sample, sizes in bytes; empty while stopped.
+    const AppMemoryListing& listing() const { return m_listing; }
 
+    // What the view shows of the last sample. Most samples move sizes by less than the shown
+    // megabyte and shares by less than a step: the view hears only of those that show.
     AppMemoryEntriesValue entries;
 
 signals:
@@ -71,6 +88,7 @@ private:
     Clock& m_clock;
     bool m_active = false;
     bool m_loaded = false;
+    AppMemoryListing m_listing;
     qint64 m_generation = 0;
     std::unique_ptr<ClockTimer> m_sleep;
     // Last, so it is gone, with any sample still running, before the source is.

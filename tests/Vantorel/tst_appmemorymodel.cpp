@@ -56,7 +56,7 @@ public:
 
 QStringList names(const AppMemoryModel& model) {
     QStringList shown;
-    for (const AppMemoryRow& row : model.entries.value().rows)
+    for (const AppMemoryRow& row : model.listing().rows)
         shown.append(row.entry.name);
     return shown;
 }
@@ -125,7 +125,7 @@ private slots:
         QVERIFY(!m_model->active());
         QVERIFY(!m_model->loaded());
         QCOMPARE(loaded.size(), 1);
-        QCOMPARE(m_model->entries.value(), AppMemoryListing());
+        QCOMPARE(m_model->listing(), AppMemoryListing());
         QCOMPARE(m_clock->pending(), 0);
         m_clock->advance(60000);
         QCOMPARE(m_source->samples.load(), 1);
@@ -183,6 +183,28 @@ private slots:
         QCOMPARE(entries.size(), 0);
     }
 
+    // The view hears of a sample only when what it shows changes: the size in whole megabytes,
+    // the meter's step. The bytes are kept all the same.
+    void sampleShowingTheSameDoesNotNotify_data() {
+        QTest::addColumn<quint64>("nextBytes");
+        QTest::addColumn<bool>("notifies");
+        QTest::newRow("100 KiB more") << 300 * MiB + 100 * 1024 << false;
+        QTest::newRow("a megabyte more") << 301 * MiB << true;
+    }
+    void sampleShowingTheSameDoesNotNotify() {
+        QFETCH(quint64, nextBytes);
+        QFETCH(bool, notifies);
+        m_source->script = {{row("Files", 300 * MiB)}, {row("Files", nextBytes)}};
+        m_model->configure(true);
+        QTRY_VERIFY(m_model->loaded());
+        QSignalSpy entries(&m_model->entries, &DisplayCell::changed);
+        m_clock->advance(5000);
+        QTRY_COMPARE(m_source->samples.load(), 2);
+        QTRY_COMPARE(m_clock->pending(), 1);
+        QCOMPARE(entries.size(), notifies ? 1 : 0);
+        QCOMPARE(m_model->listing().rows.value(0).entry.bytes, nextBytes);
+    }
+
     void entriesAsTheViewReadsThem() {
         m_source->script = {
             {row("Files", 4 * 1024 * MiB, "org.gnome.Nautilus"),
@@ -220,7 +242,7 @@ private slots:
         AppMemoryModel model(nullptr, clock);
         model.configure(true);
         QTRY_VERIFY(model.loaded());
-        QCOMPARE(model.entries.value(), AppMemoryListing());
+        QCOMPARE(model.listing(), AppMemoryListing());
     }
 
 private:

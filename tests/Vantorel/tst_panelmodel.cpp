@@ -437,7 +437,7 @@ void PanelModelTest::appMemoryFollowsChanges() {
 
     model->setCollapsed("system", true);
     QVERIFY(!apps->active());
-    QCOMPARE(apps->entries.value(), AppMemoryListing());
+    QCOMPARE(apps->listing(), AppMemoryListing());
     model->setCollapsed("system", false);
     QVERIFY(apps->active());
     model->setShowAppMemory(false);

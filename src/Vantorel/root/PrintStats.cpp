@@ -111,7 +111,7 @@ int printStats(const QStringList& arguments, ModuleSources sources, const UserDe
             update();
         QJsonObject shown = statsJson(live->displayed());
         shown.insert("storage", storageJson(live->storage()->displayed()));
-        shown.insert("apps", appsJson(apps->entries.value().rows));
+        shown.insert("apps", appsJson(apps->listing().rows));
         ModeArguments::printLine(QJsonDocument(shown).toJson(QJsonDocument::Compact));
         if (count && ++printed >= *count) {
             live->stop(false);
