@@ -171,23 +171,12 @@ private slots:
         QCOMPARE(m_source->samples.load(), 1);
     }
 
-    void unchangedSampleDoesNotNotify() {
-        m_source->script = {{row("Files", 300 * MiB)}};
-        m_model->configure(true);
-        QTRY_VERIFY(m_model->loaded());
-        QSignalSpy entries(&m_model->entries, &DisplayCell::changed);
-        m_clock->advance(5000);
-        QTRY_COMPARE(m_source->samples.load(), 2);
-        // The next sample's timer is set when its result has been taken in.
-        QTRY_COMPARE(m_clock->pending(), 1);
-        QCOMPARE(entries.size(), 0);
-    }
-
     // The view hears of a sample only when what it shows changes: the size in whole megabytes,
     // the meter's step. The bytes are kept all the same.
     void sampleShowingTheSameDoesNotNotify_data() {
         QTest::addColumn<quint64>("nextBytes");
         QTest::addColumn<bool>("notifies");
+        QTest::newRow("the same") << 300 * MiB << false;
         QTest::newRow("100 KiB more") << 300 * MiB + 100 * 1024 << false;
         QTest::newRow("a megabyte more") << 301 * MiB << true;
     }
@@ -200,6 +189,7 @@ private slots:
         QSignalSpy entries(&m_model->entries, &DisplayCell::changed);
         m_clock->advance(5000);
         QTRY_COMPARE(m_source->samples.load(), 2);
+        // The next sample's timer is set when its result has been taken in.
         QTRY_COMPARE(m_clock->pending(), 1);
         QCOMPARE(entries.size(), notifies ? 1 : 0);
         QCOMPARE(m_model->listing().rows.value(0).entry.bytes, nextBytes);
