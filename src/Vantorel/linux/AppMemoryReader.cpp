@@ -200,7 +200,7 @@ std::optional<ProcessMemory> AppMemoryReader::process(int folder, const ListedPr
     const QByteArray pid = QByteArray::number(listed.pid);
     const std::optional<QByteArrayView> status = readStatus(folder, pid, known);
     if (status && ProcessText::withoutAddressSpace(*status)) {
-        holdEmptyProcess(folder, listed, known);
+        holdEmptyProcess(folder, pid, listed.folderInode, known);
         return std::nullopt;
     }
     const std::optional<quint64> footprint =
@@ -219,15 +219,15 @@ std::optional<ProcessMemory> AppMemoryReader::process(int folder, const ListedPr
                                              : std::nullopt};
 }
 
-void AppMemoryReader::holdEmptyProcess(int folder, const ListedProcess& listed,
+void AppMemoryReader::holdEmptyProcess(int folder, const QByteArray& pid, quint64 folderInode,
                                        KnownProcess& known) {
     const bool held = known.status.isOpen();
     known.status.reset();
     if (!held && m_heldFiles >= maxHeldFiles)
         return;
-    known.emptyProcess = FileDescriptor(::openat(folder, QByteArray::number(listed.pid).constData(),
-                                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    known.folderInode = listed.folderInode;
+    known.emptyProcess =
+        FileDescriptor(::openat(folder, pid.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    known.folderInode = folderInode;
     m_heldFiles += int(known.emptyProcess.isOpen()) - int(held);
 }
 

@@ -74,7 +74,8 @@ private:
                                          KnownProcess& known);
     std::optional<QByteArrayView> readStatus(int folder, const QByteArray& pid,
                                              KnownProcess& known);
-    void holdEmptyProcess(int folder, const ListedProcess& listed, KnownProcess& known);
+    void holdEmptyProcess(int folder, const QByteArray& pid, quint64 folderInode,
+                          KnownProcess& known);
     void lookUp(int folder, const QByteArray& pid, KnownProcess& known);
 
     const AppMemoryReaderSetup m_setup;
