@@ -49,6 +49,8 @@ private slots:
     void pinButton();
     void scrollBar_data();
     void scrollBar();
+    void modulesOutOfSightAreNotDrawn_data();
+    void modulesOutOfSightAreNotDrawn();
     void toolTip();
     void symbolsTakeTheirColour();
     void resizeStrips_data();
@@ -370,6 +372,69 @@ void PanelViewsTest::scrollBar() {
 
 // A header button's tip shows below it after the pointer rests on it, inside the window, and
 // goes as soon as the pointer leaves.
+void PanelViewsTest::modulesOutOfSightAreNotDrawn_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("fromBelow");
+    QTest::addColumn<int>("overlap");
+    QTest::newRow("storage, its first row in view") << "storage" << true << 1;
+    QTest::newRow("storage, just below the view") << "storage" << true << 0;
+    QTest::newRow("weather, its last row in view") << "weather" << false << 1;
+    QTest::newRow("weather, just above the view") << "weather" << false << 0;
+    QTest::newRow("system, partly in view") << "system" << true << 100;
+}
+
+// A module scrolled wholly out of the view leaves the scene, one with a row in view is drawn, and
+// neither moves anything in the column.
+void PanelViewsTest::modulesOutOfSightAreNotDrawn() {
+    QFETCH(QString, kind);
+    QFETCH(bool, fromBelow);
+    QFETCH(int, overlap);
+    auto tall = panel({280, 4000});
+    auto view = panel({280, 300});
+    QVERIFY(tall && view);
+    const QStringList kinds{"weather", "system", "network", "storage"};
+    const auto layout = [&](QQuickItem* root) {
+        QList<QRectF> places;
+        for (const QString& name : kinds) {
+            QQuickItem* section = item(root, "section-" + name);
+            places.append(
+                section->mapRectToItem(item(root, "moduleColumn"), section->boundingRect()));
+        }
+        places.append(item(root, "moduleColumn")->boundingRect());
+        return places;
+    };
+    const auto drawn = [&](QQuickItem* root, const QString& name) {
+        QQuickItem* content = item(item(root, "section-" + name), "sectionContent");
+        return content->property("item").value<QQuickItem*>()->isVisible();
+    };
+    for (const QString& name : kinds)
+        QVERIFY2(drawn(tall.get(), name), qPrintable(name));
+    QVERIFY(drawn(view.get(), "weather"));
+    QVERIFY(!drawn(view.get(), "storage"));
+    const QList<QRectF> places = layout(tall.get());
+    QCOMPARE(layout(view.get()), places);
+
+    // The module's entry runs from its heading to the end of the divider below it.
+    QQuickItem* column = item(view.get(), "moduleColumn");
+    QQuickItem* flick = column->parentItem()->parentItem();
+    QQuickItem* entry = item(view.get(), "section-" + kind)->parentItem();
+    const double top = column->y() + entry->y();
+    const double offset =
+        fromBelow ? top - flick->height() + overlap : top + entry->height() - overlap;
+    flick->setProperty("contentY", offset);
+    QCOMPARE(drawn(view.get(), kind), overlap > 0);
+    QCOMPARE(layout(view.get()), places);
+    flick->setProperty("contentY", 0);
+    QVERIFY(drawn(view.get(), "weather"));
+    QVERIFY(!drawn(view.get(), "storage"));
+
+    // Content made afresh out of sight starts out of the scene as well.
+    m_model->setCollapsed("storage", true);
+    m_model->setCollapsed("storage", false);
+    QVERIFY(!drawn(view.get(), "storage"));
+    QVERIFY(drawn(tall.get(), "storage"));
+}
+
 void PanelViewsTest::toolTip() {
     auto view = create(m_engine, "Item { width: 300; height: 200\n"
                                  "  HeaderButton { objectName: 'button'; x: 268; y: 10; "

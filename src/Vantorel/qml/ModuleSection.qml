@@ -9,6 +9,9 @@ Column {
     required property PanelModel model
     required property string kind
     property var colors: []
+    // False while scrolled out of sight: the content then keeps its place in the layout but
+    // leaves the scene graph, so its ticks cost no sync or drawing.
+    property bool onScreen: true
 
     // A plain array: qmllint does not know the array methods of a string list.
     readonly property var collapsedKinds: model.collapsedModules
@@ -65,6 +68,7 @@ Column {
     }
 
     Loader {
+        id: content
         objectName: "sectionContent"
         width: section.width
         active: section.expanded
@@ -84,6 +88,12 @@ Column {
             }
             return null
         }
+    }
+
+    Binding {
+        target: content.item
+        property: "visible"
+        value: section.onScreen
     }
 
     // Qt 6.4's Loader cannot create bound components, so the components below reach the

@@ -57,6 +57,7 @@ Item {
                         model: view.kinds
 
                         Column {
+                            id: entry
                             required property string modelData
                             width: column.width
                             spacing: 12
@@ -66,6 +67,8 @@ Item {
                                 model: view.model
                                 kind: parent.modelData
                                 colors: view.colors
+                                onScreen: column.y + entry.y < scroll.contentY + scroll.height
+                                          && column.y + entry.y + entry.height > scroll.contentY
                             }
                             Divider {
                                 width: parent.width
