@@ -373,58 +373,80 @@ void PanelViewsTest::scrollBar() {
 // A header button's tip shows below it after the pointer rests on it, inside the window, and
 // goes as soon as the pointer leaves.
 void PanelViewsTest::modulesOutOfSightAreNotDrawn_data() {
+    QTest::addColumn<QString>("layout");
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("fromBelow");
+    QTest::addColumn<bool>("fromTheEnd");
     QTest::addColumn<int>("overlap");
-    QTest::newRow("storage, its first row in view") << "storage" << true << 1;
-    QTest::newRow("storage, just below the view") << "storage" << true << 0;
-    QTest::newRow("weather, its last row in view") << "weather" << false << 1;
-    QTest::newRow("weather, just above the view") << "weather" << false << 0;
-    QTest::newRow("system, partly in view") << "system" << true << 100;
+    for (const QString& layout : {QStringLiteral("vertical"), QStringLiteral("horizontal")}) {
+        const QByteArray name = layout.toLatin1();
+        QTest::addRow("%s, storage, its first point in view", name.constData())
+            << layout << "storage" << true << 1;
+        QTest::addRow("%s, storage, just beyond the view", name.constData())
+            << layout << "storage" << true << 0;
+        QTest::addRow("%s, weather, its last point in view", name.constData())
+            << layout << "weather" << false << 1;
+        QTest::addRow("%s, weather, just before the view", name.constData())
+            << layout << "weather" << false << 0;
+        QTest::addRow("%s, system, partly in view", name.constData())
+            << layout << "system" << true << 100;
+    }
 }
 
-// A module scrolled wholly out of the view leaves the scene, one with a row in view is drawn, and
-// neither moves anything in the column.
+// A module scrolled wholly out of the view leaves the scene, one with a point in view is drawn, and
+// neither moves anything in the panel.
 void PanelViewsTest::modulesOutOfSightAreNotDrawn() {
+    QFETCH(QString, layout);
     QFETCH(QString, kind);
-    QFETCH(bool, fromBelow);
+    QFETCH(bool, fromTheEnd);
     QFETCH(int, overlap);
-    auto tall = panel({280, 4000});
-    auto view = panel({280, 300});
-    QVERIFY(tall && view);
+    m_model->setLayout(*PanelLayouts::fromRawValue(layout));
+    const bool vertical = layout == "vertical";
+    // The column runs beyond a short panel, the strip's row beyond a narrow one.
+    auto view = panel(vertical ? QSizeF(280, 300) : QSizeF(600, 300));
+    QVERIFY(view);
     const QStringList kinds{"weather", "system", "network", "storage"};
-    const auto layout = [&](QQuickItem* root) {
+    const QString contentName = vertical ? "moduleColumn" : "stripRow";
+    QQuickItem* content = item(view.get(), contentName);
+    // Where each module sits in the scrolled content.
+    const auto layoutOf = [&](QQuickItem* root) {
         QList<QRectF> places;
         for (const QString& name : kinds) {
             QQuickItem* section = item(root, "section-" + name);
-            places.append(
-                section->mapRectToItem(item(root, "moduleColumn"), section->boundingRect()));
+            places.append(section->mapRectToItem(item(root, contentName), section->boundingRect()));
         }
-        places.append(item(root, "moduleColumn")->boundingRect());
         return places;
     };
     const auto drawn = [&](QQuickItem* root, const QString& name) {
-        QQuickItem* content = item(item(root, "section-" + name), "sectionContent");
-        return content->property("item").value<QQuickItem*>()->isVisible();
+        QQuickItem* loader = item(item(root, "section-" + name), "sectionContent");
+        return loader->property("item").value<QQuickItem*>()->isVisible();
     };
-    for (const QString& name : kinds)
-        QVERIFY2(drawn(tall.get(), name), qPrintable(name));
     QVERIFY(drawn(view.get(), "weather"));
     QVERIFY(!drawn(view.get(), "storage"));
-    const QList<QRectF> places = layout(tall.get());
-    QCOMPARE(layout(view.get()), places);
+    const QList<QRectF> places = layoutOf(view.get());
+    if (vertical) {
+        // Where every module is in view, each sits where it does in the short panel.
+        auto tall = panel({280, 4000});
+        QVERIFY(tall);
+        for (const QString& name : kinds)
+            QVERIFY2(drawn(tall.get(), name), qPrintable(name));
+        QCOMPARE(layoutOf(tall.get()), places);
+    }
 
-    // The module's entry runs from its heading to the end of the divider below it.
-    QQuickItem* column = item(view.get(), "moduleColumn");
-    QQuickItem* flick = column->parentItem()->parentItem();
+    // A module's entry runs from its heading to the divider after it in the column, and from the
+    // divider before it to its column's end in the strip.
+    QQuickItem* flick =
+        vertical ? content->parentItem()->parentItem() : item(view.get(), "stripScroll");
     QQuickItem* entry = item(view.get(), "section-" + kind)->parentItem();
-    const double top = column->y() + entry->y();
-    const double offset =
-        fromBelow ? top - flick->height() + overlap : top + entry->height() - overlap;
-    flick->setProperty("contentY", offset);
+    if (!vertical)
+        entry = entry->parentItem()->parentItem();
+    const double start = vertical ? content->y() + entry->y() : content->x() + entry->x();
+    const double length = vertical ? entry->height() : entry->width();
+    const double viewport = vertical ? flick->height() : flick->width();
+    const char* offset = vertical ? "contentY" : "contentX";
+    flick->setProperty(offset, fromTheEnd ? start - viewport + overlap : start + length - overlap);
     QCOMPARE(drawn(view.get(), kind), overlap > 0);
-    QCOMPARE(layout(view.get()), places);
-    flick->setProperty("contentY", 0);
+    QCOMPARE(layoutOf(view.get()), places);
+    flick->setProperty(offset, 0);
     QVERIFY(drawn(view.get(), "weather"));
     QVERIFY(!drawn(view.get(), "storage"));
 
@@ -432,7 +454,6 @@ void PanelViewsTest::modulesOutOfSightAreNotDrawn() {
     m_model->setCollapsed("storage", true);
     m_model->setCollapsed("storage", false);
     QVERIFY(!drawn(view.get(), "storage"));
-    QVERIFY(drawn(tall.get(), "storage"));
 }
 
 void PanelViewsTest::toolTip() {

@@ -91,6 +91,8 @@ Item {
                             model: strip.model
                             kind: entry.modelData
                             colors: strip.colors
+                            inSight: row.x + entry.x < scroll.contentX + scroll.width
+                                      && row.x + entry.x + entry.width > scroll.contentX
                         }
                     }
                 }

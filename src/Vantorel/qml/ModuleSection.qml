@@ -11,7 +11,7 @@ Column {
     property var colors: []
     // False while scrolled out of sight: the content then keeps its place in the layout but
     // leaves the scene graph, so its ticks cost no sync or drawing.
-    property bool onScreen: true
+    property bool inSight: true
 
     // A plain array: qmllint does not know the array methods of a string list.
     readonly property var collapsedKinds: model.collapsedModules
@@ -93,7 +93,7 @@ Column {
     Binding {
         target: content.item
         property: "visible"
-        value: section.onScreen
+        value: section.inSight
     }
 
     // Qt 6.4's Loader cannot create bound components, so the components below reach the

@@ -67,7 +67,7 @@ Item {
                                 model: view.model
                                 kind: parent.modelData
                                 colors: view.colors
-                                onScreen: column.y + entry.y < scroll.contentY + scroll.height
+                                inSight: column.y + entry.y < scroll.contentY + scroll.height
                                           && column.y + entry.y + entry.height > scroll.contentY
                             }
                             Divider {
