@@ -15,10 +15,10 @@ install(TARGETS vantorel-nowplaying-adapter RUNTIME DESTINATION ${VANTOREL_PROGR
 install(FILES ${data}/${VANTOREL_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${data}/${VANTOREL_ID}.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${CMAKE_SOURCE_DIR}/src/Vantorel/qml/VantorelMenuBar-closed.svg
+install(FILES ${CMAKE_SOURCE_DIR}/src/Vantorel/shell/VantorelMenuBar-closed.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/status
     RENAME ${VANTOREL_ID}-closed.svg)
-install(FILES ${CMAKE_SOURCE_DIR}/src/Vantorel/qml/VantorelMenuBar-open.svg
+install(FILES ${CMAKE_SOURCE_DIR}/src/Vantorel/shell/VantorelMenuBar-open.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/status
     RENAME ${VANTOREL_ID}-open.svg)
 

@@ -1,6 +1,7 @@
 #include "ViewEngine.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
@@ -16,11 +17,16 @@ class ViewSourcesTest : public QObject {
 private slots:
     void compilesFromItsSource_data() {
         QTest::addColumn<QString>("path");
-        const QDir folder(QStringLiteral(VANTOREL_QML_SOURCES));
-        const QStringList names = folder.entryList({QStringLiteral("*.qml")}, QDir::Files);
-        QVERIFY(!names.isEmpty());
-        for (const QString& name : names)
-            QTest::newRow(qPrintable(name)) << folder.filePath(name);
+        // The views live beside their modules' models.
+        QDirIterator views(QStringLiteral(VANTOREL_QML_SOURCES), {QStringLiteral("*.qml")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        int count = 0;
+        while (views.hasNext()) {
+            const QString path = views.next();
+            QTest::newRow(qPrintable(views.fileName())) << path;
+            ++count;
+        }
+        QVERIFY(count > 0);
     }
 
     void compilesFromItsSource() {
