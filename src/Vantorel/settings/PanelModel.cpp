@@ -1,6 +1,7 @@
 #include "PanelModel.h"
 
 #include "ModuleListing.h"
+#include "ModuleWork.h"
 #include "StatsSignpost.h"
 #include "UserDefaults.h"
 
@@ -97,17 +98,18 @@ PanelModel::PanelModel(UserDefaults& defaults, std::unique_ptr<LoginItem> loginI
 PanelModel::~PanelModel() = default;
 
 void PanelModel::configureSampling() {
-    m_weather->configure(m_sampling && m_modules.isActive(ModuleKind::weather));
-    const bool nowPlayingCollapsed = m_modules.collapsed.contains(ModuleKind::nowPlaying);
-    if (m_sampling && m_modules.isActive(ModuleKind::nowPlaying))
+    const ModuleWork work = ModuleWork::of({.sampling = m_sampling,
+                                            .modules = m_modules,
+                                            .showAppMemory = m_showAppMemory,
+                                            .showNetworkVolumes = m_showNetworkVolumes});
+    m_weather->configure(work.weather);
+    if (work.nowPlaying == ModuleWork::Track::follow)
         m_nowPlaying->start();
     else
-        // A collapsed heading keeps its last track; a hidden module forgets it.
-        m_nowPlaying->stop(!nowPlayingCollapsed);
-    m_appMemory->configure(m_sampling && m_showAppMemory && m_modules.isActive(ModuleKind::system));
-    m_stats->configure(m_modules.isActive(ModuleKind::system),
-                       m_modules.isActive(ModuleKind::network));
-    m_stats->storage()->configure(m_modules.isActive(ModuleKind::storage), m_showNetworkVolumes);
+        m_nowPlaying->stop(work.nowPlaying == ModuleWork::Track::forget);
+    m_appMemory->configure(work.appMemory);
+    m_stats->configure(work.system, work.network);
+    m_stats->storage()->configure(work.storage, work.networkVolumes);
 }
 
 bool PanelModel::showsNetworkVolumes(const UserDefaults& defaults) {
