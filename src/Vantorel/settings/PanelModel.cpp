@@ -16,13 +16,26 @@ const QString showPerCoreKey = QStringLiteral("showPerCore");
 const QString showAppMemoryKey = QStringLiteral("showAppMemory");
 const QString keepsOpenKey = QStringLiteral("keepsOpen");
 
-// Only a real Boolean counts; anything else stored under the key reads as the default.
-bool storedBool(const QJsonValue& value, bool fallback) {
-    return value.isBool() ? value.toBool() : fallback;
+StoredForm<bool> networkVolumesForm() {
+    return StoredForms::boolean(showNetworkVolumesKey, false);
 }
 
-std::optional<QString> storedString(const QJsonValue& value) {
-    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+StoredForm<ModulePreferences> modulesForm() {
+    return {[](const UserDefaults& defaults) {
+                return ModulePreferences::stored(defaults.value(ModulePreferences::orderKey),
+                                                 defaults.value(ModulePreferences::hiddenKey),
+                                                 defaults.value(ModulePreferences::collapsedKey));
+            },
+            [](const ModulePreferences& modules, UserDefaults& defaults) {
+                defaults.setValue(ModulePreferences::orderKey, modules.storedOrder());
+                defaults.setValue(ModulePreferences::hiddenKey, modules.storedHidden());
+                defaults.setValue(ModulePreferences::collapsedKey, modules.storedCollapsed());
+            }};
+}
+
+StoredForm<BarShortcut> shortcutForm() {
+    return {[](const UserDefaults& defaults) { return BarShortcut::saved(defaults); },
+            [](const BarShortcut& shortcut, UserDefaults& defaults) { shortcut.save(defaults); }};
 }
 
 bool registered(LoginItem::Status status) {
@@ -51,28 +64,39 @@ QStringList identifiers(const QSet<ModuleKind>& kinds) {
 PanelModel::PanelModel(UserDefaults& defaults, std::unique_ptr<LoginItem> loginItem,
                        ModuleSources sources, Clock& clock, QObject* parent)
     : QObject(parent)
-    , m_defaults(defaults)
     , m_loginItem(std::move(loginItem))
     , m_appMemory(std::make_unique<AppMemoryModel>(std::move(sources.appMemory), clock))
-    , m_weather(std::make_unique<WeatherModel>(defaults, std::move(sources.weather), clock)) {
-    m_weatherStyle = WeatherStyles::load(defaults);
-    m_nowPlayingStyle = NowPlayingStyles::load(defaults);
-    m_panelGlass = PanelGlasses::saved(storedString(defaults.value(panelGlassKey)));
-    m_barColors = BarColorSets::saved(storedString(defaults.value(barColorSetKey)));
-    m_showMenuBar = storedBool(defaults.value(showMenuBarKey), true);
-    m_alwaysOnTop = storedBool(defaults.value(alwaysOnTopKey), true);
+    , m_weather(std::make_unique<WeatherModel>(defaults, std::move(sources.weather), clock))
+    , m_weatherStyle(defaults,
+                     {&WeatherStyles::load<UserDefaults>, &WeatherStyles::save<UserDefaults>}, this,
+                     &PanelModel::weatherStyleChanged)
+    , m_nowPlayingStyle(
+          defaults, {&NowPlayingStyles::load<UserDefaults>, &NowPlayingStyles::save<UserDefaults>},
+          this, &PanelModel::nowPlayingStyleChanged)
+    , m_panelGlass(defaults,
+                   StoredForms::named(panelGlassKey, &PanelGlasses::saved, &PanelGlasses::rawValue),
+                   this, &PanelModel::panelGlassChanged)
+    , m_barColors(defaults,
+                  StoredForms::named(barColorSetKey, &BarColorSets::saved, &BarColorSets::rawValue),
+                  this, &PanelModel::barColorsChanged)
+    , m_showMenuBar(defaults, StoredForms::boolean(showMenuBarKey, true), this,
+                    &PanelModel::showMenuBarChanged)
+    , m_alwaysOnTop(defaults, StoredForms::boolean(alwaysOnTopKey, true), this,
+                    &PanelModel::alwaysOnTopValueChanged)
+    , m_showNetworkVolumes(defaults, networkVolumesForm(), this,
+                           &PanelModel::showNetworkVolumesChanged)
+    , m_modules(defaults, modulesForm(), this, &PanelModel::modulesChanged)
+    , m_showPerCore(defaults, StoredForms::boolean(showPerCoreKey, false), this,
+                    &PanelModel::showPerCoreChanged)
+    , m_showAppMemory(defaults, StoredForms::boolean(showAppMemoryKey, false), this,
+                      &PanelModel::showAppMemoryChanged)
+    , m_pinned(defaults, StoredForms::boolean(keepsOpenKey, false), this,
+               &PanelModel::pinnedChanged)
+    , m_shortcut(defaults, shortcutForm(), this, &PanelModel::shortcutChanged) {
     const LoginItem::Status status = m_loginItem->status();
     m_openAtLogin = registered(status);
     if (status == LoginItem::Status::requiresApproval)
         m_loginItemNote = approvalNote;
-    m_showNetworkVolumes = showsNetworkVolumes(defaults);
-    m_modules = ModulePreferences::stored(defaults.value(ModulePreferences::orderKey),
-                                          defaults.value(ModulePreferences::hiddenKey),
-                                          defaults.value(ModulePreferences::collapsedKey));
-    m_showPerCore = storedBool(defaults.value(showPerCoreKey), false);
-    m_showAppMemory = storedBool(defaults.value(showAppMemoryKey), false);
-    m_pinned = storedBool(defaults.value(keepsOpenKey), false);
-    m_shortcut = BarShortcut::saved(defaults);
 
     // The queued view updates land together, in queue order, as one measured batch.
     m_publication = std::make_unique<FramePublication>(
@@ -89,8 +113,7 @@ PanelModel::PanelModel(UserDefaults& defaults, std::unique_ptr<LoginItem> loginI
         std::make_unique<NowPlayingModel>(m_publication.get(), clock, adapter, std::move(names));
     // Now Playing is listed only while it has a track to show.
     connect(m_nowPlaying.get(), &NowPlayingModel::hasTrackChanged, this, [this] {
-        if (!m_modules.hidden.contains(ModuleKind::nowPlaying) &&
-            !m_modules.collapsed.contains(ModuleKind::nowPlaying))
+        if (modules().isActive(ModuleKind::nowPlaying))
             emit listingChanged();
     });
 }
@@ -99,9 +122,9 @@ PanelModel::~PanelModel() = default;
 
 void PanelModel::configureSampling() {
     const ModuleWork work = ModuleWork::of({.sampling = m_sampling,
-                                            .modules = m_modules,
-                                            .showAppMemory = m_showAppMemory,
-                                            .showNetworkVolumes = m_showNetworkVolumes});
+                                            .modules = modules(),
+                                            .showAppMemory = showAppMemory(),
+                                            .showNetworkVolumes = showNetworkVolumes()});
     m_weather->configure(work.weather);
     if (work.nowPlaying == ModuleWork::Track::follow)
         m_nowPlaying->start();
@@ -113,7 +136,7 @@ void PanelModel::configureSampling() {
 }
 
 bool PanelModel::showsNetworkVolumes(const UserDefaults& defaults) {
-    return storedBool(defaults.value(showNetworkVolumesKey), false);
+    return networkVolumesForm().read(defaults);
 }
 
 void PanelModel::stopSampling() {
@@ -158,10 +181,6 @@ void PanelModel::setLoginItemNote(const std::optional<QString>& note) {
     emit loginItemNoteChanged();
 }
 
-void PanelModel::writeBool(const QString& key, bool value) {
-    m_defaults.setValue(key, value);
-}
-
 void PanelModel::setSampling(bool sampling) {
     if (sampling == m_sampling)
         return;
@@ -169,25 +188,9 @@ void PanelModel::setSampling(bool sampling) {
     emit samplingChanged();
 }
 
-void PanelModel::setWeatherStyle(WeatherStyle style) {
-    const bool changed = style != m_weatherStyle;
-    m_weatherStyle = style;
-    WeatherStyles::save(style, m_defaults);
-    if (changed)
-        emit weatherStyleChanged();
-}
-
 void PanelModel::setWeatherStyleId(const QString& style) {
     if (const std::optional<WeatherStyle> value = WeatherStyles::fromRawValue(style))
         setWeatherStyle(*value);
-}
-
-void PanelModel::setPanelGlass(PanelGlass glass) {
-    const bool changed = glass != m_panelGlass;
-    m_panelGlass = glass;
-    m_defaults.setValue(panelGlassKey, PanelGlasses::rawValue(glass));
-    if (changed)
-        emit panelGlassChanged();
 }
 
 void PanelModel::setPanelGlassId(const QString& glass) {
@@ -195,25 +198,9 @@ void PanelModel::setPanelGlassId(const QString& glass) {
         setPanelGlass(*value);
 }
 
-void PanelModel::setBarColors(BarColorSet set) {
-    const bool changed = set != m_barColors;
-    m_barColors = set;
-    m_defaults.setValue(barColorSetKey, BarColorSets::rawValue(set));
-    if (changed)
-        emit barColorsChanged();
-}
-
 void PanelModel::setBarColorsId(const QString& set) {
     if (const std::optional<BarColorSet> value = BarColorSets::fromRawValue(set))
         setBarColors(*value);
-}
-
-void PanelModel::setNowPlayingStyle(NowPlayingStyle style) {
-    const bool changed = style != m_nowPlayingStyle;
-    m_nowPlayingStyle = style;
-    NowPlayingStyles::save(style, m_defaults);
-    if (changed)
-        emit nowPlayingStyleChanged();
 }
 
 void PanelModel::setNowPlayingStyleId(const QString& style) {
@@ -222,20 +209,12 @@ void PanelModel::setNowPlayingStyleId(const QString& style) {
 }
 
 void PanelModel::setShowMenuBar(bool show) {
-    const bool changed = show != m_showMenuBar;
-    m_showMenuBar = show;
-    writeBool(showMenuBarKey, show);
-    if (changed)
-        emit showMenuBarChanged();
+    m_showMenuBar.assign(show);
     emit showMenuBarAssigned();
 }
 
 void PanelModel::setAlwaysOnTop(bool onTop) {
-    const bool changed = onTop != m_alwaysOnTop;
-    m_alwaysOnTop = onTop;
-    writeBool(alwaysOnTopKey, onTop);
-    if (changed)
-        emit alwaysOnTopValueChanged();
+    m_alwaysOnTop.assign(onTop);
     emit alwaysOnTopAssigned();
 }
 
@@ -248,56 +227,22 @@ void PanelModel::setOpenAtLogin(bool open) {
 }
 
 void PanelModel::setShowNetworkVolumes(bool show) {
-    const bool changed = show != m_showNetworkVolumes;
-    m_showNetworkVolumes = show;
-    writeBool(showNetworkVolumesKey, show);
-    if (changed)
-        emit showNetworkVolumesChanged();
+    m_showNetworkVolumes.assign(show);
     configureSampling();
 }
 
 void PanelModel::setModules(const ModulePreferences& modules) {
-    const bool changed = modules != m_modules;
     const QList<ModuleKind> listed = listedKinds();
     const bool asked = asksToChoose();
-    m_modules = modules;
-    m_defaults.setValue(ModulePreferences::orderKey, modules.storedOrder());
-    m_defaults.setValue(ModulePreferences::hiddenKey, modules.storedHidden());
-    m_defaults.setValue(ModulePreferences::collapsedKey, modules.storedCollapsed());
-    if (changed)
-        emit modulesChanged();
+    m_modules.assign(modules);
     if (listed != listedKinds() || asked != asksToChoose())
         emit listingChanged();
     configureSampling();
 }
 
-void PanelModel::setShowPerCore(bool show) {
-    const bool changed = show != m_showPerCore;
-    m_showPerCore = show;
-    writeBool(showPerCoreKey, show);
-    if (changed)
-        emit showPerCoreChanged();
-}
-
 void PanelModel::setShowAppMemory(bool show) {
-    const bool changed = show != m_showAppMemory;
-    m_showAppMemory = show;
-    writeBool(showAppMemoryKey, show);
-    if (changed)
-        emit showAppMemoryChanged();
+    m_showAppMemory.assign(show);
     configureSampling();
-}
-
-void PanelModel::setPinned(bool pinned) {
-    if (pinned == m_pinned)
-        return;
-    m_pinned = pinned;
-    emit pinnedChanged();
-}
-
-void PanelModel::storePinned(bool pinned) {
-    setPinned(pinned);
-    writeBool(keepsOpenKey, pinned);
 }
 
 void PanelModel::setContentVisible(bool visible) {
@@ -312,13 +257,6 @@ void PanelModel::setModulesMounted(bool mounted) {
         return;
     m_modulesMounted = mounted;
     emit modulesMountedChanged();
-}
-
-void PanelModel::setShortcut(const BarShortcut& shortcut) {
-    if (shortcut == m_shortcut)
-        return;
-    m_shortcut = shortcut;
-    emit shortcutChanged();
 }
 
 void PanelModel::setShortcutError(const std::optional<QString>& error) {
@@ -388,7 +326,7 @@ void PanelModel::setCollapsed(const QString& kind, bool collapsed) {
     const std::optional<ModuleKind> module = ModuleKinds::fromRawValue(kind);
     if (!module)
         return;
-    ModulePreferences modules = m_modules;
+    ModulePreferences modules = this->modules();
     if (collapsed)
         modules.collapsed.insert(*module);
     else
@@ -400,7 +338,7 @@ void PanelModel::setHidden(const QString& kind, bool hidden) {
     const std::optional<ModuleKind> module = ModuleKinds::fromRawValue(kind);
     if (!module)
         return;
-    ModulePreferences modules = m_modules;
+    ModulePreferences modules = this->modules();
     if (hidden)
         modules.hidden.insert(*module);
     else
@@ -409,10 +347,10 @@ void PanelModel::setHidden(const QString& kind, bool hidden) {
 }
 
 void PanelModel::moveModule(int from, int to) {
-    const qsizetype count = m_modules.order.size();
+    const qsizetype count = modules().order.size();
     if (from < 0 || from >= count || to < 0 || to >= count || from == to)
         return;
-    ModulePreferences modules = m_modules;
+    ModulePreferences modules = this->modules();
     // The destination counts positions before the move, so a row moved down lands after `to`.
     modules.move({from}, to > from ? to + 1 : to);
     setModules(modules);
@@ -436,19 +374,19 @@ void PanelModel::checkForUpdatesPressed() {
 }
 
 QStringList PanelModel::moduleOrder() const {
-    return identifiers(m_modules.order);
+    return identifiers(modules().order);
 }
 
 QStringList PanelModel::hiddenModules() const {
-    return identifiers(m_modules.hidden);
+    return identifiers(modules().hidden);
 }
 
 QStringList PanelModel::collapsedModules() const {
-    return identifiers(m_modules.collapsed);
+    return identifiers(modules().collapsed);
 }
 
 QList<ModuleKind> PanelModel::listedKinds() const {
-    return ModuleListing::kinds(m_modules, m_nowPlaying && m_nowPlaying->hasTrack());
+    return ModuleListing::kinds(modules(), m_nowPlaying && m_nowPlaying->hasTrack());
 }
 
 QStringList PanelModel::listedModules() const {
@@ -456,5 +394,5 @@ QStringList PanelModel::listedModules() const {
 }
 
 bool PanelModel::asksToChoose() const {
-    return ModuleListing::asksToChoose(m_layout, m_modules, listedKinds());
+    return ModuleListing::asksToChoose(m_layout, modules(), listedKinds());
 }

@@ -11,6 +11,7 @@
 #include "NowPlayingStyle.h"
 #include "Palette.h"
 #include "PanelLayout.h"
+#include "StoredSetting.h"
 #include "WeatherData.h"
 #include "WeatherModel.h"
 
@@ -103,42 +104,43 @@ public:
     // Re-reads the login item's status without registering or unregistering anything.
     void refreshLoginItem();
 
-    WeatherStyle weatherStyle() const { return m_weatherStyle; }
-    void setWeatherStyle(WeatherStyle style);
+    WeatherStyle weatherStyle() const { return m_weatherStyle.value(); }
+    void setWeatherStyle(WeatherStyle style) { m_weatherStyle.assign(style); }
     bool sampling() const { return m_sampling; }
     void setSampling(bool sampling);
-    PanelGlass panelGlass() const { return m_panelGlass; }
-    void setPanelGlass(PanelGlass glass);
-    BarColorSet barColors() const { return m_barColors; }
-    void setBarColors(BarColorSet set);
-    NowPlayingStyle nowPlayingStyle() const { return m_nowPlayingStyle; }
-    void setNowPlayingStyle(NowPlayingStyle style);
-    bool showMenuBar() const { return m_showMenuBar; }
+    PanelGlass panelGlass() const { return m_panelGlass.value(); }
+    void setPanelGlass(PanelGlass glass) { m_panelGlass.assign(glass); }
+    BarColorSet barColors() const { return m_barColors.value(); }
+    void setBarColors(BarColorSet set) { m_barColors.assign(set); }
+    NowPlayingStyle nowPlayingStyle() const { return m_nowPlayingStyle.value(); }
+    void setNowPlayingStyle(NowPlayingStyle style) { m_nowPlayingStyle.assign(style); }
+    bool showMenuBar() const { return m_showMenuBar.value(); }
     void setShowMenuBar(bool show);
-    bool alwaysOnTop() const { return m_alwaysOnTop; }
+    bool alwaysOnTop() const { return m_alwaysOnTop.value(); }
     void setAlwaysOnTop(bool onTop);
     bool openAtLogin() const { return m_openAtLogin; }
     void setOpenAtLogin(bool open);
     const std::optional<QString>& loginItemNote() const { return m_loginItemNote; }
-    bool showNetworkVolumes() const { return m_showNetworkVolumes; }
+    bool showNetworkVolumes() const { return m_showNetworkVolumes.value(); }
     void setShowNetworkVolumes(bool show);
-    const ModulePreferences& modules() const { return m_modules; }
+    const ModulePreferences& modules() const { return m_modules.value(); }
     void setModules(const ModulePreferences& modules);
-    bool showPerCore() const { return m_showPerCore; }
-    void setShowPerCore(bool show);
-    bool showAppMemory() const { return m_showAppMemory; }
+    bool showPerCore() const { return m_showPerCore.value(); }
+    void setShowPerCore(bool show) { m_showPerCore.assign(show); }
+    bool showAppMemory() const { return m_showAppMemory.value(); }
     void setShowAppMemory(bool show);
-    bool pinned() const { return m_pinned; }
+    bool pinned() const { return m_pinned.value(); }
     // Mirrors the pin without storing it.
-    void setPinned(bool pinned);
+    void setPinned(bool pinned) { m_pinned.mirror(pinned); }
     // Sets the pin and stores it for the next launch.
-    void storePinned(bool pinned);
+    void storePinned(bool pinned) { m_pinned.assign(pinned); }
     bool contentVisible() const { return m_contentVisible; }
     void setContentVisible(bool visible);
     bool modulesMounted() const { return m_modulesMounted; }
     void setModulesMounted(bool mounted);
-    const BarShortcut& shortcut() const { return m_shortcut; }
-    void setShortcut(const BarShortcut& shortcut);
+    const BarShortcut& shortcut() const { return m_shortcut.value(); }
+    // Mirrors the shortcut, which the delegate stores.
+    void setShortcut(const BarShortcut& shortcut) { m_shortcut.mirror(shortcut); }
     const std::optional<QString>& shortcutError() const { return m_shortcutError; }
     void setShortcutError(const std::optional<QString>& error);
     bool recording() const { return m_recording; }
@@ -168,12 +170,12 @@ public:
     Q_INVOKABLE void quitPressed();
     Q_INVOKABLE void checkForUpdatesPressed();
 
-    QString weatherStyleId() const { return WeatherStyles::rawValue(m_weatherStyle); }
+    QString weatherStyleId() const { return WeatherStyles::rawValue(weatherStyle()); }
     void setWeatherStyleId(const QString& style);
-    QString panelGlassId() const { return PanelGlasses::rawValue(m_panelGlass); }
+    QString panelGlassId() const { return PanelGlasses::rawValue(panelGlass()); }
     void setPanelGlassId(const QString& glass);
-    QString barColorsId() const { return BarColorSets::rawValue(m_barColors); }
-    QString nowPlayingStyleId() const { return NowPlayingStyles::rawValue(m_nowPlayingStyle); }
+    QString barColorsId() const { return BarColorSets::rawValue(barColors()); }
+    QString nowPlayingStyleId() const { return NowPlayingStyles::rawValue(nowPlayingStyle()); }
     void setNowPlayingStyleId(const QString& style);
     void setBarColorsId(const QString& set);
     QString loginItemNoteText() const { return m_loginItemNote.value_or(QString()); }
@@ -232,30 +234,28 @@ signals:
 private:
     void applyLoginItem();
     void setLoginItemNote(const std::optional<QString>& note);
-    void writeBool(const QString& key, bool value);
     QList<ModuleKind> listedKinds() const;
 
-    UserDefaults& m_defaults;
     const std::unique_ptr<LoginItem> m_loginItem;
     std::unique_ptr<AppMemoryModel> m_appMemory;
     std::unique_ptr<WeatherModel> m_weather;
-    WeatherStyle m_weatherStyle = WeatherStyle::hoursAndDays;
+    StoredSetting<WeatherStyle> m_weatherStyle;
+    StoredSetting<NowPlayingStyle> m_nowPlayingStyle;
+    StoredSetting<PanelGlass> m_panelGlass;
+    StoredSetting<BarColorSet> m_barColors;
+    StoredSetting<bool> m_showMenuBar;
+    StoredSetting<bool> m_alwaysOnTop;
+    StoredSetting<bool> m_showNetworkVolumes;
+    StoredSetting<ModulePreferences> m_modules;
+    StoredSetting<bool> m_showPerCore;
+    StoredSetting<bool> m_showAppMemory;
+    StoredSetting<bool> m_pinned;
+    StoredSetting<BarShortcut> m_shortcut;
     bool m_sampling = false;
-    PanelGlass m_panelGlass = PanelGlass::desk;
-    BarColorSet m_barColors = BarColorSet::brownSand;
-    NowPlayingStyle m_nowPlayingStyle = NowPlayingStyle::compact;
-    bool m_showMenuBar = true;
-    bool m_alwaysOnTop = true;
     bool m_openAtLogin = false;
     std::optional<QString> m_loginItemNote;
-    bool m_showNetworkVolumes = false;
-    ModulePreferences m_modules;
-    bool m_showPerCore = false;
-    bool m_showAppMemory = false;
-    bool m_pinned = false;
     bool m_contentVisible = false;
     bool m_modulesMounted = false;
-    BarShortcut m_shortcut;
     std::optional<QString> m_shortcutError;
     bool m_recording = false;
     PanelLayout m_layout = PanelLayout::vertical;

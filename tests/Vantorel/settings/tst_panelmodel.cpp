@@ -66,6 +66,7 @@ private slots:
     void freshDefaults();
     void storedValues_data();
     void storedValues();
+    void damagedKeysCostOnlyThemselves();
     void assignmentsWrite_data();
     void assignmentsWrite();
     void equalAssignmentStillWritesAndSignals();
@@ -227,6 +228,43 @@ void PanelModelTest::storedValues() {
     store({{key, value}});
     auto model = makeModel();
     QCOMPARE(model->property(qPrintable(property)), expected);
+}
+
+// One file with damaged and sound keys side by side: each damaged key reads as its default, the
+// sound ones keep their values, and writing one setting leaves every other key as it was.
+void PanelModelTest::damagedKeysCostOnlyThemselves() {
+    const QJsonObject file{{"showMenuBar", "no"},
+                           {"alwaysOnTop", false},
+                           {"panelGlass", 1},
+                           {"barColorSet", "navyCream"},
+                           {"showNetworkVolumes", QJsonArray{true}},
+                           {"showPerCore", true},
+                           {"moduleOrder", "storage"},
+                           {"hiddenModules", QJsonArray{"weather"}},
+                           {"keepsOpen", "yes"},
+                           {"weatherStyle", "glance"},
+                           {"nowPlayingStyle", 2},
+                           {"hotKeyCode", "9"},
+                           {"panelWidth", 320}};
+    store(file);
+    auto model = makeModel();
+    QVERIFY(model->showMenuBar());
+    QVERIFY(!model->alwaysOnTop());
+    QCOMPARE(model->panelGlass(), PanelGlass::desk);
+    QCOMPARE(model->barColors(), BarColorSet::navyCream);
+    QVERIFY(!model->showNetworkVolumes());
+    QVERIFY(model->showPerCore());
+    QCOMPARE(model->moduleOrder(),
+             (QStringList{"nowPlaying", "weather", "system", "network", "storage"}));
+    QCOMPARE(model->hiddenModules(), QStringList{"weather"});
+    QVERIFY(!model->pinned());
+    QCOMPARE(model->weatherStyle(), WeatherStyle::glance);
+    QCOMPARE(model->nowPlayingStyle(), NowPlayingStyle::compact);
+    QCOMPARE(model->shortcut(), BarShortcut::standard());
+    model->setShowMenuBar(false);
+    QJsonObject expected = file;
+    expected["showMenuBar"] = false;
+    QCOMPARE(stored(), expected);
 }
 
 void PanelModelTest::assignmentsWrite_data() {
