@@ -1,8 +1,6 @@
 #include "PanelModel.h"
 
 #include "ModuleListing.h"
-#include "ModuleWork.h"
-#include "StatsSignpost.h"
 #include "UserDefaults.h"
 
 namespace {
@@ -65,8 +63,6 @@ PanelModel::PanelModel(UserDefaults& defaults, std::unique_ptr<LoginItem> loginI
                        ModuleSources sources, Clock& clock, QObject* parent)
     : QObject(parent)
     , m_loginItem(std::move(loginItem))
-    , m_appMemory(std::make_unique<AppMemoryModel>(std::move(sources.appMemory), clock))
-    , m_weather(std::make_unique<WeatherModel>(defaults, std::move(sources.weather), clock))
     , m_weatherStyle(defaults,
                      {&WeatherStyles::load<UserDefaults>, &WeatherStyles::save<UserDefaults>}, this,
                      &PanelModel::weatherStyleChanged)
@@ -92,27 +88,15 @@ PanelModel::PanelModel(UserDefaults& defaults, std::unique_ptr<LoginItem> loginI
                       &PanelModel::showAppMemoryChanged)
     , m_pinned(defaults, StoredForms::boolean(keepsOpenKey, false), this,
                &PanelModel::pinnedChanged)
-    , m_shortcut(defaults, shortcutForm(), this, &PanelModel::shortcutChanged) {
+    , m_shortcut(defaults, shortcutForm(), this, &PanelModel::shortcutChanged)
+    , m_models(defaults, std::move(sources), clock) {
     const LoginItem::Status status = m_loginItem->status();
     m_openAtLogin = registered(status);
     if (status == LoginItem::Status::requiresApproval)
         m_loginItemNote = approvalNote;
 
-    // The queued view updates land together, in queue order, as one measured batch.
-    m_publication = std::make_unique<FramePublication>(
-        clock, [](const QList<FramePublication::Update>& updates) {
-            StatsSignpost::measure("Apply", [&] {
-                for (const FramePublication::Update& update : updates)
-                    update();
-            });
-        });
-    const QString adapter = sources.nowPlayingAdapter;
-    auto names = std::move(sources.applicationNames);
-    m_stats = std::make_unique<LiveStats>(m_publication.get(), std::move(sources), clock);
-    m_nowPlaying =
-        std::make_unique<NowPlayingModel>(m_publication.get(), clock, adapter, std::move(names));
     // Now Playing is listed only while it has a track to show.
-    connect(m_nowPlaying.get(), &NowPlayingModel::hasTrackChanged, this, [this] {
+    connect(nowPlaying(), &NowPlayingModel::hasTrackChanged, this, [this] {
         if (modules().isActive(ModuleKind::nowPlaying))
             emit listingChanged();
     });
@@ -121,18 +105,10 @@ PanelModel::PanelModel(UserDefaults& defaults, std::unique_ptr<LoginItem> loginI
 PanelModel::~PanelModel() = default;
 
 void PanelModel::configureSampling() {
-    const ModuleWork work = ModuleWork::of({.sampling = m_sampling,
-                                            .modules = modules(),
-                                            .showAppMemory = showAppMemory(),
-                                            .showNetworkVolumes = showNetworkVolumes()});
-    m_weather->configure(work.weather);
-    if (work.nowPlaying == ModuleWork::Track::follow)
-        m_nowPlaying->start();
-    else
-        m_nowPlaying->stop(work.nowPlaying == ModuleWork::Track::forget);
-    m_appMemory->configure(work.appMemory);
-    m_stats->configure(work.system, work.network);
-    m_stats->storage()->configure(work.storage, work.networkVolumes);
+    m_models.configure({.sampling = m_sampling,
+                        .modules = modules(),
+                        .showAppMemory = showAppMemory(),
+                        .showNetworkVolumes = showNetworkVolumes()});
 }
 
 bool PanelModel::showsNetworkVolumes(const UserDefaults& defaults) {
@@ -141,11 +117,7 @@ bool PanelModel::showsNetworkVolumes(const UserDefaults& defaults) {
 
 void PanelModel::stopSampling() {
     setSampling(false);
-    m_publication->cancel();
-    m_nowPlaying->stop(true);
-    m_appMemory->configure(false);
-    m_weather->configure(false);
-    m_stats->stop(false);
+    m_models.stop();
 }
 
 void PanelModel::refreshLoginItem() {
@@ -386,7 +358,7 @@ QStringList PanelModel::collapsedModules() const {
 }
 
 QList<ModuleKind> PanelModel::listedKinds() const {
-    return ModuleListing::kinds(modules(), m_nowPlaying && m_nowPlaying->hasTrack());
+    return ModuleListing::kinds(modules(), m_models.nowPlaying().hasTrack());
 }
 
 QStringList PanelModel::listedModules() const {

@@ -1,19 +1,15 @@
 #pragma once
 
-#include "AppMemoryModel.h"
 #include "BarShortcut.h"
 #include "DisplaySupport.h"
-#include "FramePublication.h"
-#include "LiveStats.h"
 #include "LoginItem.h"
+#include "ModuleModels.h"
 #include "ModulePreferences.h"
-#include "NowPlayingModel.h"
 #include "NowPlayingStyle.h"
 #include "Palette.h"
 #include "PanelLayout.h"
 #include "StoredSetting.h"
 #include "WeatherData.h"
-#include "WeatherModel.h"
 
 #include <QObject>
 #include <QSizeF>
@@ -88,14 +84,14 @@ public:
     // Whether network volumes are listed, as stored in `defaults`.
     static bool showsNetworkVolumes(const UserDefaults& defaults);
 
-    FramePublication& publication() { return *m_publication; }
-    LiveStats& stats() { return *m_stats; }
-    SystemStats* systemStats() { return m_stats->system(); }
-    NetworkStats* networkStats() { return m_stats->network(); }
-    StorageStats* storageStats() { return m_stats->storage(); }
-    AppMemoryModel* appMemory() { return m_appMemory.get(); }
-    NowPlayingModel* nowPlaying() { return m_nowPlaying.get(); }
-    WeatherModel* weather() { return m_weather.get(); }
+    FramePublication& publication() { return m_models.publication(); }
+    LiveStats& stats() { return m_models.stats(); }
+    SystemStats* systemStats() { return stats().system(); }
+    NetworkStats* networkStats() { return stats().network(); }
+    StorageStats* storageStats() { return stats().storage(); }
+    AppMemoryModel* appMemory() { return &m_models.appMemory(); }
+    NowPlayingModel* nowPlaying() { return &m_models.nowPlaying(); }
+    WeatherModel* weather() { return &m_models.weather(); }
 
     // Starts or stops module work to match the settings and `sampling`.
     void configureSampling();
@@ -237,8 +233,6 @@ private:
     QList<ModuleKind> listedKinds() const;
 
     const std::unique_ptr<LoginItem> m_loginItem;
-    std::unique_ptr<AppMemoryModel> m_appMemory;
-    std::unique_ptr<WeatherModel> m_weather;
     StoredSetting<WeatherStyle> m_weatherStyle;
     StoredSetting<NowPlayingStyle> m_nowPlayingStyle;
     StoredSetting<PanelGlass> m_panelGlass;
@@ -261,8 +255,5 @@ private:
     PanelLayout m_layout = PanelLayout::vertical;
     QString m_layoutScreenName;
     bool m_automaticUpdateChecks = true;
-    // Created last, as the sampler publishes through the publication.
-    std::unique_ptr<FramePublication> m_publication;
-    std::unique_ptr<LiveStats> m_stats;
-    std::unique_ptr<NowPlayingModel> m_nowPlaying;
+    ModuleModels m_models;
 };
