@@ -36,6 +36,14 @@ StoredForm<BarShortcut> shortcutForm() {
             [](const BarShortcut& shortcut, UserDefaults& defaults) { shortcut.save(defaults); }};
 }
 
+// Takes `value` into `field`; true when it changed.
+template <class T> bool assignChanged(T& field, const T& value) {
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
 bool registered(LoginItem::Status status) {
     return status == LoginItem::Status::enabled || status == LoginItem::Status::requiresApproval;
 }
@@ -147,17 +155,13 @@ void PanelModel::applyLoginItem() {
 }
 
 void PanelModel::setLoginItemNote(const std::optional<QString>& note) {
-    if (note == m_loginItemNote)
-        return;
-    m_loginItemNote = note;
-    emit loginItemNoteChanged();
+    if (assignChanged(m_loginItemNote, note))
+        emit loginItemNoteChanged();
 }
 
 void PanelModel::setSampling(bool sampling) {
-    if (sampling == m_sampling)
-        return;
-    m_sampling = sampling;
-    emit samplingChanged();
+    if (assignChanged(m_sampling, sampling))
+        emit samplingChanged();
 }
 
 void PanelModel::setWeatherStyleId(const QString& style) {
@@ -191,9 +195,7 @@ void PanelModel::setAlwaysOnTop(bool onTop) {
 }
 
 void PanelModel::setOpenAtLogin(bool open) {
-    const bool changed = open != m_openAtLogin;
-    m_openAtLogin = open;
-    if (changed)
+    if (assignChanged(m_openAtLogin, open))
         emit openAtLoginChanged();
     applyLoginItem();
 }
@@ -218,103 +220,64 @@ void PanelModel::setShowAppMemory(bool show) {
 }
 
 void PanelModel::setContentVisible(bool visible) {
-    if (visible == m_contentVisible)
-        return;
-    m_contentVisible = visible;
-    emit contentVisibleChanged();
+    if (assignChanged(m_contentVisible, visible))
+        emit contentVisibleChanged();
 }
 
 void PanelModel::setModulesMounted(bool mounted) {
-    if (mounted == m_modulesMounted)
-        return;
-    m_modulesMounted = mounted;
-    emit modulesMountedChanged();
+    if (assignChanged(m_modulesMounted, mounted))
+        emit modulesMountedChanged();
 }
 
 void PanelModel::setShortcutError(const std::optional<QString>& error) {
-    if (error == m_shortcutError)
-        return;
-    m_shortcutError = error;
-    emit shortcutErrorChanged();
+    if (assignChanged(m_shortcutError, error))
+        emit shortcutErrorChanged();
 }
 
 void PanelModel::setRecording(bool recording) {
-    if (recording == m_recording)
-        return;
-    m_recording = recording;
-    emit recordingChanged();
+    if (assignChanged(m_recording, recording))
+        emit recordingChanged();
 }
 
 void PanelModel::setLayout(PanelLayout layout) {
-    if (layout == m_layout)
-        return;
     const bool asked = asksToChoose();
-    m_layout = layout;
+    if (!assignChanged(m_layout, layout))
+        return;
     emit layoutValueChanged();
     if (asked != asksToChoose())
         emit listingChanged();
 }
 
 void PanelModel::setLayoutScreenName(const QString& name) {
-    if (name == m_layoutScreenName)
-        return;
-    m_layoutScreenName = name;
-    emit layoutScreenNameChanged();
+    if (assignChanged(m_layoutScreenName, name))
+        emit layoutScreenNameChanged();
 }
 
 void PanelModel::setAutomaticUpdateChecks(bool automatic) {
-    if (automatic == m_automaticUpdateChecks)
+    if (!assignChanged(m_automaticUpdateChecks, automatic))
         return;
-    m_automaticUpdateChecks = automatic;
     emit automaticUpdateChecksValueChanged();
     emit automaticUpdateChecksSwitched(automatic);
 }
 
-void PanelModel::pinPressed() {
-    emit pinRequested();
-}
-
-void PanelModel::settingsPressed() {
-    emit settingsRequested();
-}
-
-void PanelModel::resizeDragged(double delta, bool done) {
-    emit resizeRequested(delta, done);
-}
-
-void PanelModel::resizeHeightDragged(double delta, bool done) {
-    emit resizeHeightRequested(delta, done);
-}
-
-void PanelModel::resizeCornerDragged(double width, double height, bool done) {
-    emit resizeCornerRequested(QSizeF(width, height), done);
-}
-
-void PanelModel::resetHeightRequested() {
-    emit heightResetRequested();
-}
-
 void PanelModel::setCollapsed(const QString& kind, bool collapsed) {
-    const std::optional<ModuleKind> module = ModuleKinds::fromRawValue(kind);
-    if (!module)
-        return;
-    ModulePreferences modules = this->modules();
-    if (collapsed)
-        modules.collapsed.insert(*module);
-    else
-        modules.collapsed.remove(*module);
-    setModules(modules);
+    setMembership(&ModulePreferences::collapsed, kind, collapsed);
 }
 
 void PanelModel::setHidden(const QString& kind, bool hidden) {
+    setMembership(&ModulePreferences::hidden, kind, hidden);
+}
+
+void PanelModel::setMembership(QSet<ModuleKind> ModulePreferences::*set, const QString& kind,
+                               bool member) {
     const std::optional<ModuleKind> module = ModuleKinds::fromRawValue(kind);
     if (!module)
         return;
     ModulePreferences modules = this->modules();
-    if (hidden)
-        modules.hidden.insert(*module);
+    if (member)
+        (modules.*set).insert(*module);
     else
-        modules.hidden.remove(*module);
+        (modules.*set).remove(*module);
     setModules(modules);
 }
 
@@ -328,21 +291,9 @@ void PanelModel::moveModule(int from, int to) {
     setModules(modules);
 }
 
-void PanelModel::recordPressed() {
-    emit recordRequested();
-}
-
 void PanelModel::layoutChosen(const QString& layout) {
     if (const std::optional<PanelLayout> chosen = PanelLayouts::fromRawValue(layout))
         emit layoutRequested(*chosen);
-}
-
-void PanelModel::quitPressed() {
-    emit quitRequested();
-}
-
-void PanelModel::checkForUpdatesPressed() {
-    emit updateCheckRequested();
 }
 
 QStringList PanelModel::moduleOrder() const {

@@ -19,9 +19,10 @@
 
 class UserDefaults;
 
-// The one object the panel's views, the settings window and the delegate share: the module
-// models, every user setting (read at creation, written back on every assignment), the panel's
-// transient state and the signals through which views ask the delegate to act. Main thread only.
+// The one object the panel's views, the settings window and the delegate share: the module models
+// (which ModuleModels starts and stops from the settings and `sampling`), every user setting (read
+// at creation, written back on every assignment), the panel's transient state and the signals
+// through which views ask the delegate to act. Main thread only.
 class PanelModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -149,22 +150,26 @@ public:
     void setAutomaticUpdateChecks(bool automatic);
 
     // The views' side of the requests below.
-    Q_INVOKABLE void pinPressed();
-    Q_INVOKABLE void settingsPressed();
-    Q_INVOKABLE void resizeDragged(double delta, bool done);
-    Q_INVOKABLE void resizeHeightDragged(double delta, bool done);
-    Q_INVOKABLE void resizeCornerDragged(double width, double height, bool done);
-    Q_INVOKABLE void resetHeightRequested();
+    Q_INVOKABLE void pinPressed() { emit pinRequested(); }
+    Q_INVOKABLE void settingsPressed() { emit settingsRequested(); }
+    Q_INVOKABLE void resizeDragged(double delta, bool done) { emit resizeRequested(delta, done); }
+    Q_INVOKABLE void resizeHeightDragged(double delta, bool done) {
+        emit resizeHeightRequested(delta, done);
+    }
+    Q_INVOKABLE void resizeCornerDragged(double width, double height, bool done) {
+        emit resizeCornerRequested(QSizeF(width, height), done);
+    }
+    Q_INVOKABLE void resetHeightRequested() { emit heightResetRequested(); }
     // Expanding or collapsing a section, and showing or hiding a module, by identifier.
     Q_INVOKABLE void setCollapsed(const QString& kind, bool collapsed);
     Q_INVOKABLE void setHidden(const QString& kind, bool hidden);
     // Moves the module at `from` in the order so that it ends up at `to`.
     Q_INVOKABLE void moveModule(int from, int to);
     // The settings window's side of the requests below.
-    Q_INVOKABLE void recordPressed();
+    Q_INVOKABLE void recordPressed() { emit recordRequested(); }
     Q_INVOKABLE void layoutChosen(const QString& layout);
-    Q_INVOKABLE void quitPressed();
-    Q_INVOKABLE void checkForUpdatesPressed();
+    Q_INVOKABLE void quitPressed() { emit quitRequested(); }
+    Q_INVOKABLE void checkForUpdatesPressed() { emit updateCheckRequested(); }
 
     QString weatherStyleId() const { return WeatherStyles::rawValue(weatherStyle()); }
     void setWeatherStyleId(const QString& style);
@@ -230,6 +235,7 @@ signals:
 private:
     void applyLoginItem();
     void setLoginItemNote(const std::optional<QString>& note);
+    void setMembership(QSet<ModuleKind> ModulePreferences::*set, const QString& kind, bool member);
     QList<ModuleKind> listedKinds() const;
 
     const std::unique_ptr<LoginItem> m_loginItem;
