@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CellTable.h"
 #include "StatsSnapshot.h"
 
 #include <QLocale>
@@ -25,29 +26,37 @@ public:
     bool operator==(const CorePresentation&) const = default;
 };
 
+// The System module's cells, rows as CellTable.h reads them.
+#define SYSTEM_CELLS(CELL)                                                                         \
+    CELL(QString, cpu, cpu, QStringLiteral("Unavailable"))                                         \
+    CELL(QString, user, user, QStringLiteral("User Unavailable"))                                  \
+    CELL(QString, system, system, QStringLiteral("System Unavailable"))                            \
+    CELL(QString, gpu, gpu, QStringLiteral("Unavailable"))                                         \
+    CELL(QString, memory, memory, QStringLiteral("Unavailable"))                                   \
+    CELL(QString, app, app, QStringLiteral("App —"))                                               \
+    CELL(QString, wired, wired, QStringLiteral("Wired —"))                                         \
+    CELL(QString, compressed, compressed, QStringLiteral("Compressed —"))                          \
+    CELL(MemoryPressure, pressure, pressure, MemoryPressure::unavailable)                          \
+    CELL(QString, swap, swap, QStringLiteral("Swap — GB"))                                         \
+    CELL(QList<double>, cpuBar, cpuBar, 0, 0)                                                      \
+    CELL(QList<double>, gpuBar, gpuBar, 0)                                                         \
+    CELL(QList<double>, memoryBar, memoryBar, 0, 0, 0)                                             \
+    CELL(CorePresentation, cores, cores)
+
+// The Network module's cells; its bar is printed as "networkBar".
+#define NETWORK_CELLS(CELL)                                                                        \
+    CELL(QString, up, up, QStringLiteral("—"))                                                     \
+    CELL(QString, down, down, QStringLiteral("—"))                                                 \
+    CELL(QList<double>, networkBar, bar, 0, 0)                                                     \
+    CELL(QString, kind, kind, QStringLiteral("Unavailable"))                                       \
+    CELL(QString, ipv4, ipv4, QStringLiteral("Unavailable"))                                       \
+    CELL(QString, ipv6, ipv6)
+
 // Every text and bar fraction of one tick, ready for the cells. The default value is what the
 // modules show before the first tick and after a stop.
 struct PreparedStats {
-    QString cpu = QStringLiteral("Unavailable");
-    QString user = QStringLiteral("User Unavailable");
-    QString system = QStringLiteral("System Unavailable");
-    QString gpu = QStringLiteral("Unavailable");
-    QString memory = QStringLiteral("Unavailable");
-    QString app = QStringLiteral("App —");
-    QString wired = QStringLiteral("Wired —");
-    QString compressed = QStringLiteral("Compressed —");
-    MemoryPressure pressure = MemoryPressure::unavailable;
-    QString swap = QStringLiteral("Swap — GB");
-    QList<double> cpuBar{0, 0};
-    QList<double> gpuBar{0};
-    QList<double> memoryBar{0, 0, 0};
-    CorePresentation cores;
-    QString up = QStringLiteral("—");
-    QString down = QStringLiteral("—");
-    QList<double> networkBar{0, 0};
-    QString kind = QStringLiteral("Unavailable");
-    QString ipv4 = QStringLiteral("Unavailable");
-    QString ipv6;
+    SYSTEM_CELLS(DISPLAY_CELL_FIELD)
+    NETWORK_CELLS(DISPLAY_CELL_FIELD)
 
     PreparedStats() = default;
     // `scale` is the rate in bytes per second that fills a network bar.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BackupReading.h"
+#include "CellTable.h"
 #include "StatMath.h"
 #include "StorageData.h"
 
@@ -42,17 +43,22 @@ struct StorageReadings {
     qint64 now = 0; // seconds since the epoch, for how long ago the last backup was
 };
 
+// The Storage module's cells, rows as CellTable.h reads them. An empty backup status line hides
+// the backup block; the progress is 0...1 in steps of 1/512.
+#define STORAGE_CELLS(CELL)                                                                        \
+    CELL(QList<VolumePresentation>, volumes, volumes)                                              \
+    CELL(QString, read, read, QStringLiteral("—"))                                                 \
+    CELL(QString, write, write, QStringLiteral("—"))                                               \
+    CELL(QList<double>, bar, bar, 0, 0)                                                            \
+    CELL(QString, backup, backup)                                                                  \
+    CELL(QString, destination, destination)                                                        \
+    CELL(std::optional<double>, progress, progress)                                                \
+    CELL(QString, bytes, bytes)
+
 // Everything the Storage module shows for one tick; the default is what it shows without
 // readings.
 struct StoragePresentation {
-    QList<VolumePresentation> volumes;
-    QString read = QStringLiteral("—");
-    QString write = QStringLiteral("—");
-    QList<double> bar{0, 0};
-    QString backup; // the backup status line; empty hides the backup block
-    QString destination;
-    std::optional<double> progress; // 0...1 in steps of 1/512
-    QString bytes;
+    STORAGE_CELLS(DISPLAY_CELL_FIELD)
 
     StoragePresentation() = default;
     // The rows of the volume list for the measured volumes.

@@ -17,67 +17,68 @@
 
 namespace {
 
-QJsonArray numbers(const QList<double>& values) {
+// Each cell's value as --print-stats shows it.
+QJsonValue cellJson(const QString& text) {
+    return text;
+}
+
+QJsonValue cellJson(const QList<double>& values) {
     QJsonArray array;
     for (double value : values)
         array.append(value);
     return array;
 }
 
-} // namespace
+QJsonValue cellJson(MemoryPressure pressure) {
+    return MemoryPressures::rawValue(pressure);
+}
 
-QJsonObject statsJson(const PreparedStats& stats) {
+QJsonValue cellJson(const CorePresentation& cores) {
     QJsonArray groups;
-    for (const CoreGroup& group : stats.cores.groups) {
+    for (const CoreGroup& group : cores.groups) {
         QJsonArray indices;
         for (int index : group.indices)
             indices.append(index);
         groups.append(QJsonObject{{"name", group.name}, {"indices", indices}});
     }
+    return QJsonObject{{"groups", groups},
+                       {"values", cellJson(cores.values)},
+                       {"labels", QJsonArray::fromStringList(cores.labels)}};
+}
+
+QJsonValue cellJson(const QList<VolumePresentation>& volumes) {
+    QJsonArray rows;
+    for (const VolumePresentation& volume : volumes)
+        rows.append(QJsonObject{{"id", volume.id},
+                                {"name", volume.name},
+                                {"capacity", volume.capacity},
+                                {"used", volume.used}});
+    return rows;
+}
+
+QJsonValue cellJson(const std::optional<double>& fraction) {
+    return fraction ? QJsonValue(*fraction) : QJsonValue();
+}
+
+} // namespace
+
+// One key per cell of the presentation `shown`, named after its field.
+#define PRINTED_CELL(Type, field, property, ...) {#field, cellJson(shown.field)},
+
+QJsonObject statsJson(const PreparedStats& shown) {
     return {
-        {"cpu", stats.cpu},
-        {"user", stats.user},
-        {"system", stats.system},
-        {"gpu", stats.gpu},
-        {"memory", stats.memory},
-        {"app", stats.app},
-        {"wired", stats.wired},
-        {"compressed", stats.compressed},
-        {"pressure", MemoryPressures::rawValue(stats.pressure)},
-        {"swap", stats.swap},
-        {"cpuBar", numbers(stats.cpuBar)},
-        {"gpuBar", numbers(stats.gpuBar)},
-        {"memoryBar", numbers(stats.memoryBar)},
-        {"cores", QJsonObject{{"groups", groups},
-                              {"values", numbers(stats.cores.values)},
-                              {"labels", QJsonArray::fromStringList(stats.cores.labels)}}},
-        {"up", stats.up},
-        {"down", stats.down},
-        {"networkBar", numbers(stats.networkBar)},
-        {"kind", stats.kind},
-        {"ipv4", stats.ipv4},
-        {"ipv6", stats.ipv6},
+        SYSTEM_CELLS(PRINTED_CELL)
+        NETWORK_CELLS(PRINTED_CELL)
     };
 }
 
-QJsonObject storageJson(const StoragePresentation& storage) {
-    QJsonArray volumes;
-    for (const VolumePresentation& volume : storage.volumes)
-        volumes.append(QJsonObject{{"id", volume.id},
-                                   {"name", volume.name},
-                                   {"capacity", volume.capacity},
-                                   {"used", volume.used}});
+QJsonObject storageJson(const StoragePresentation& shown) {
     return {
-        {"volumes", volumes},
-        {"read", storage.read},
-        {"write", storage.write},
-        {"bar", numbers(storage.bar)},
-        {"backup", storage.backup},
-        {"destination", storage.destination},
-        {"progress", storage.progress ? QJsonValue(*storage.progress) : QJsonValue()},
-        {"bytes", storage.bytes},
+        STORAGE_CELLS(PRINTED_CELL)
     };
 }
+
+#undef PRINTED_CELL
 
 QJsonArray appsJson(const QList<AppMemoryRow>& rows) {
     QJsonArray apps;

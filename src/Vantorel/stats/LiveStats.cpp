@@ -6,7 +6,8 @@
 
 namespace {
 
-const PreparedStats& empty() {
+// What the System and Network cells show without readings.
+const PreparedStats& statsWithoutReadings() {
     static const PreparedStats value;
     return value;
 }
@@ -14,55 +15,25 @@ const PreparedStats& empty() {
 } // namespace
 
 SystemStats::SystemStats(QObject* parent)
-    : QObject(parent)
-    , cpu(empty().cpu, this)
-    , user(empty().user, this)
-    , system(empty().system, this)
-    , gpu(empty().gpu, this)
-    , memory(empty().memory, this)
-    , app(empty().app, this)
-    , wired(empty().wired, this)
-    , compressed(empty().compressed, this)
-    , pressure(empty().pressure, this)
-    , swap(empty().swap, this)
-    , cpuBar(empty().cpuBar, this)
-    , gpuBar(empty().gpuBar, this)
-    , memoryBar(empty().memoryBar, this)
-    , cores(empty().cores, this) {}
+    : QObject(parent) {}
 
-void SystemStats::apply(const PreparedStats& prepared) {
-    cpu.assign(prepared.cpu);
-    user.assign(prepared.user);
-    system.assign(prepared.system);
-    gpu.assign(prepared.gpu);
-    memory.assign(prepared.memory);
-    app.assign(prepared.app);
-    wired.assign(prepared.wired);
-    compressed.assign(prepared.compressed);
-    pressure.assign(prepared.pressure);
-    swap.assign(prepared.swap);
-    cpuBar.assign(prepared.cpuBar);
-    gpuBar.assign(prepared.gpuBar);
-    memoryBar.assign(prepared.memoryBar);
-    cores.assign(prepared.cores);
+void SystemStats::apply(const PreparedStats& presentation) {
+    SYSTEM_CELLS(DISPLAY_CELL_ASSIGN)
+}
+
+void SystemStats::copyShown(PreparedStats& shown) const {
+    SYSTEM_CELLS(DISPLAY_CELL_SHOWN)
 }
 
 NetworkStats::NetworkStats(QObject* parent)
-    : QObject(parent)
-    , up(empty().up, this)
-    , down(empty().down, this)
-    , kind(empty().kind, this)
-    , ipv4(empty().ipv4, this)
-    , ipv6(empty().ipv6, this)
-    , bar(empty().networkBar, this) {}
+    : QObject(parent) {}
 
-void NetworkStats::apply(const PreparedStats& prepared) {
-    up.assign(prepared.up);
-    down.assign(prepared.down);
-    kind.assign(prepared.kind);
-    ipv4.assign(prepared.ipv4);
-    ipv6.assign(prepared.ipv6);
-    bar.assign(prepared.networkBar);
+void NetworkStats::apply(const PreparedStats& presentation) {
+    NETWORK_CELLS(DISPLAY_CELL_ASSIGN)
+}
+
+void NetworkStats::copyShown(PreparedStats& shown) const {
+    NETWORK_CELLS(DISPLAY_CELL_SHOWN)
 }
 
 LiveStats::LiveStats(FramePublication* publication, ModuleSources sources, Clock& clock,
@@ -103,33 +74,15 @@ void LiveStats::stop(bool clear) {
 }
 
 void LiveStats::resetDisplays() {
-    m_system.apply(empty());
-    m_network.apply(empty());
+    m_system.apply(statsWithoutReadings());
+    m_network.apply(statsWithoutReadings());
     m_storage.apply(StoragePresentation());
 }
 
 PreparedStats LiveStats::displayed() const {
     PreparedStats shown;
-    shown.cpu = m_system.cpu.value();
-    shown.user = m_system.user.value();
-    shown.system = m_system.system.value();
-    shown.gpu = m_system.gpu.value();
-    shown.memory = m_system.memory.value();
-    shown.app = m_system.app.value();
-    shown.wired = m_system.wired.value();
-    shown.compressed = m_system.compressed.value();
-    shown.pressure = m_system.pressure.value();
-    shown.swap = m_system.swap.value();
-    shown.cpuBar = m_system.cpuBar.value();
-    shown.gpuBar = m_system.gpuBar.value();
-    shown.memoryBar = m_system.memoryBar.value();
-    shown.cores = m_system.cores.value();
-    shown.up = m_network.up.value();
-    shown.down = m_network.down.value();
-    shown.networkBar = m_network.bar.value();
-    shown.kind = m_network.kind.value();
-    shown.ipv4 = m_network.ipv4.value();
-    shown.ipv6 = m_network.ipv6.value();
+    m_system.copyShown(shown);
+    m_network.copyShown(shown);
     return shown;
 }
 
@@ -151,8 +104,8 @@ void LiveStats::cancel(bool clear) {
     // A loop waiting on its reader ends when the answer comes; a sleeping one ends now.
     m_sampling.cancel();
     if (clear) {
-        m_system.apply(empty());
-        m_network.apply(empty());
+        m_system.apply(statsWithoutReadings());
+        m_network.apply(statsWithoutReadings());
     }
 }
 

@@ -22,57 +22,20 @@ class SystemStats : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The live sampler owns the System cells")
-    Q_PROPERTY(DisplayCell* cpu READ cpuCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* user READ userCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* system READ systemCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* gpu READ gpuCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* memory READ memoryCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* app READ appCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* wired READ wiredCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* compressed READ compressedCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* pressure READ pressureCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* swap READ swapCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* cpuBar READ cpuBarCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* gpuBar READ gpuBarCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* memoryBar READ memoryBarCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* cores READ coresCell CONSTANT FINAL)
+    SYSTEM_CELLS(DISPLAY_CELL_PROPERTY)
 
 public:
     explicit SystemStats(QObject* parent = nullptr);
 
     // Copies the System fields; each cell notifies only when its own value changed.
-    void apply(const PreparedStats& prepared);
+    void apply(const PreparedStats& presentation);
+    // Writes what the cells show into the System fields of `shown`.
+    void copyShown(PreparedStats& shown) const;
 
-    DisplayValue<QString> cpu;
-    DisplayValue<QString> user;
-    DisplayValue<QString> system;
-    DisplayValue<QString> gpu;
-    DisplayValue<QString> memory;
-    DisplayValue<QString> app;
-    DisplayValue<QString> wired;
-    DisplayValue<QString> compressed;
-    DisplayValue<MemoryPressure> pressure;
-    DisplayValue<QString> swap;
-    DisplayValue<QList<double>> cpuBar;
-    DisplayValue<QList<double>> gpuBar;
-    DisplayValue<QList<double>> memoryBar;
-    DisplayValue<CorePresentation> cores;
+    SYSTEM_CELLS(DISPLAY_CELL_MEMBER)
 
 private:
-    DisplayCell* cpuCell() { return &cpu; }
-    DisplayCell* userCell() { return &user; }
-    DisplayCell* systemCell() { return &system; }
-    DisplayCell* gpuCell() { return &gpu; }
-    DisplayCell* memoryCell() { return &memory; }
-    DisplayCell* appCell() { return &app; }
-    DisplayCell* wiredCell() { return &wired; }
-    DisplayCell* compressedCell() { return &compressed; }
-    DisplayCell* pressureCell() { return &pressure; }
-    DisplayCell* swapCell() { return &swap; }
-    DisplayCell* cpuBarCell() { return &cpuBar; }
-    DisplayCell* gpuBarCell() { return &gpuBar; }
-    DisplayCell* memoryBarCell() { return &memoryBar; }
-    DisplayCell* coresCell() { return &cores; }
+    SYSTEM_CELLS(DISPLAY_CELL_READER)
 };
 
 // The Network module's cells.
@@ -80,32 +43,18 @@ class NetworkStats : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The live sampler owns the Network cells")
-    Q_PROPERTY(DisplayCell* up READ upCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* down READ downCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* kind READ kindCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* ipv4 READ ipv4Cell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* ipv6 READ ipv6Cell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* bar READ barCell CONSTANT FINAL)
+    NETWORK_CELLS(DISPLAY_CELL_PROPERTY)
 
 public:
     explicit NetworkStats(QObject* parent = nullptr);
 
-    void apply(const PreparedStats& prepared);
+    void apply(const PreparedStats& presentation);
+    void copyShown(PreparedStats& shown) const;
 
-    DisplayValue<QString> up;
-    DisplayValue<QString> down;
-    DisplayValue<QString> kind;
-    DisplayValue<QString> ipv4;
-    DisplayValue<QString> ipv6;
-    DisplayValue<QList<double>> bar;
+    NETWORK_CELLS(DISPLAY_CELL_MEMBER)
 
 private:
-    DisplayCell* upCell() { return &up; }
-    DisplayCell* downCell() { return &down; }
-    DisplayCell* kindCell() { return &kind; }
-    DisplayCell* ipv4Cell() { return &ipv4; }
-    DisplayCell* ipv6Cell() { return &ipv6; }
-    DisplayCell* barCell() { return &bar; }
+    NETWORK_CELLS(DISPLAY_CELL_READER)
 };
 
 // Where the modules' readings come from: the platform's readers, or fakes in tests.

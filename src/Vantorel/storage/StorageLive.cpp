@@ -28,14 +28,6 @@ QVariant FractionValue::variant() const {
 StorageStats::StorageStats(FramePublication* publication, std::unique_ptr<StorageSource> reader,
                            std::unique_ptr<VolumeEventSource> events, Clock& clock, QObject* parent)
     : QObject(parent)
-    , volumes(empty().volumes, this)
-    , read(empty().read, this)
-    , write(empty().write, this)
-    , bar(empty().bar, this)
-    , backup(empty().backup, this)
-    , destination(empty().destination, this)
-    , bytes(empty().bytes, this)
-    , progress(empty().progress, this)
     , m_publication(publication)
     , m_reader(std::move(reader))
     , m_clock(clock)
@@ -85,26 +77,12 @@ void StorageStats::shutdown() {
 }
 
 void StorageStats::apply(const StoragePresentation& presentation) {
-    volumes.assign(presentation.volumes);
-    read.assign(presentation.read);
-    write.assign(presentation.write);
-    bar.assign(presentation.bar);
-    backup.assign(presentation.backup);
-    destination.assign(presentation.destination);
-    bytes.assign(presentation.bytes);
-    progress.assign(presentation.progress);
+    STORAGE_CELLS(DISPLAY_CELL_ASSIGN)
 }
 
 StoragePresentation StorageStats::displayed() const {
     StoragePresentation shown;
-    shown.volumes = volumes.value();
-    shown.read = read.value();
-    shown.write = write.value();
-    shown.bar = bar.value();
-    shown.backup = backup.value();
-    shown.destination = destination.value();
-    shown.bytes = bytes.value();
-    shown.progress = progress.value();
+    STORAGE_CELLS(DISPLAY_CELL_SHOWN)
     return shown;
 }
 

@@ -27,6 +27,9 @@ public:
     QVariant variant() const override;
 };
 
+template <> struct CellOf<QList<VolumePresentation>> { using type = VolumeRowsValue; };
+template <> struct CellOf<std::optional<double>> { using type = FractionValue; };
+
 // The Storage module's model: while the panel samples and the module is enabled it runs the
 // storage loop, once a second just after the whole second. The schedule says which jobs are due;
 // space and backup refreshes run beside the loop, the disk sample is awaited and its presentation
@@ -38,14 +41,7 @@ class StorageStats : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The live sampler owns the storage model")
-    Q_PROPERTY(DisplayCell* volumes READ volumesCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* read READ readCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* write READ writeCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* bar READ barCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* backup READ backupCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* destination READ destinationCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* bytes READ bytesCell CONSTANT FINAL)
-    Q_PROPERTY(DisplayCell* progress READ progressCell CONSTANT FINAL)
+    STORAGE_CELLS(DISPLAY_CELL_PROPERTY)
 
 public:
     // `events` tell when volumes come, go or are renamed; none means they are never looked for
@@ -69,14 +65,7 @@ public:
     // What the cells show now.
     StoragePresentation displayed() const;
 
-    VolumeRowsValue volumes;
-    DisplayValue<QString> read;
-    DisplayValue<QString> write;
-    DisplayValue<QList<double>> bar;
-    DisplayValue<QString> backup;
-    DisplayValue<QString> destination;
-    DisplayValue<QString> bytes;
-    FractionValue progress;
+    STORAGE_CELLS(DISPLAY_CELL_MEMBER)
 
 private:
     void launch();
@@ -85,14 +74,7 @@ private:
     void tick(qint64 token);
     void sampled(qint64 token, const std::optional<StoragePresentation>& presentation);
 
-    DisplayCell* volumesCell() { return &volumes; }
-    DisplayCell* readCell() { return &read; }
-    DisplayCell* writeCell() { return &write; }
-    DisplayCell* barCell() { return &bar; }
-    DisplayCell* backupCell() { return &backup; }
-    DisplayCell* destinationCell() { return &destination; }
-    DisplayCell* bytesCell() { return &bytes; }
-    DisplayCell* progressCell() { return &progress; }
+    STORAGE_CELLS(DISPLAY_CELL_READER)
 
     QPointer<FramePublication> m_publication;
     StorageSchedule m_schedule;

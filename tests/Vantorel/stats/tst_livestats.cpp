@@ -1,3 +1,4 @@
+#include "CellWatch.h"
 #include "LiveStats.h"
 #include "ManualClock.h"
 #include "QuietStorage.h"
@@ -82,6 +83,37 @@ PreparedStats busy(const QString& cpu) {
     return value;
 }
 
+// A tick in which every System and Network field differs from the empty value.
+PreparedStats everyFieldRead() {
+    PreparedStats value;
+    value.cpu = QStringLiteral("45%");
+    value.user = QStringLiteral("User 30%");
+    value.system = QStringLiteral("System 15%");
+    value.gpu = QStringLiteral("37%");
+    value.memory = QStringLiteral("12.3 / 16 GB");
+    value.app = QStringLiteral("App 8.0");
+    value.wired = QStringLiteral("Wired 2.0");
+    value.compressed = QStringLiteral("Compressed 1.0");
+    value.pressure = MemoryPressure::warning;
+    value.swap = QStringLiteral("Swap 1.5 GB");
+    value.cpuBar = {0.25, 0.125};
+    value.gpuBar = {0.375};
+    value.memoryBar = {0.5, 0.125, 0.0625};
+    value.cores.groups = {{QStringLiteral("Cores"), {0, 1}}};
+    value.cores.values = {0.25, 0.5};
+    value.cores.labels = {QStringLiteral("25%"), QStringLiteral("50%")};
+    value.up = QStringLiteral("1.2 KB/s");
+    value.down = QStringLiteral("3.4 MB/s");
+    value.networkBar = {0.125, 0.75};
+    value.kind = QStringLiteral("Wi-Fi");
+    value.ipv4 = QStringLiteral("192.0.2.7");
+    value.ipv6 = QStringLiteral("2001:db8::7");
+    return value;
+}
+
+// The ways the cells go back to their empty values.
+enum class Clearing { stop, reset, bothHalvesOff };
+
 constexpr qint64 window = FramePublication::windowMilliseconds;
 
 // The panel model's part: a publication that applies each batch, counting them, on a clock the
@@ -114,6 +146,8 @@ public:
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(Clearing)
 
 class TestLiveStats : public QObject {
     Q_OBJECT
@@ -308,6 +342,69 @@ private slots:
             QCOMPARE(script.readers.first()->pending(), 1);
         }
         QCOMPARE(script.destroyed, 1);
+    }
+
+    // The views bind these names; a cell renamed or dropped breaks them.
+    void cellsKeepTheirNames_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("System") << cellPropertyNames(SystemStats::staticMetaObject)
+                                << QStringList{"app",       "compressed", "cores",  "cpu",
+                                               "cpuBar",    "gpu",        "gpuBar", "memory",
+                                               "memoryBar", "pressure",   "swap",   "system",
+                                               "user",      "wired"};
+        QTest::newRow("Network") << cellPropertyNames(NetworkStats::staticMetaObject)
+                                 << QStringList{"bar", "down", "ipv4", "ipv6", "kind", "up"};
+    }
+
+    void cellsKeepTheirNames() {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, expected);
+        QCOMPARE(names, expected);
+    }
+
+    // Every cell the views can bind takes its value from a tick and gives it back when cleared.
+    void everyCellFollowsATickAndItsClearing_data() {
+        QTest::addColumn<Clearing>("clearing");
+        QTest::newRow("stop, clearing") << Clearing::stop;
+        QTest::newRow("panel closed") << Clearing::reset;
+        QTest::newRow("both halves off") << Clearing::bothHalvesOff;
+    }
+
+    void everyCellFollowsATickAndItsClearing() {
+        QFETCH(Clearing, clearing);
+        Panel panel;
+        panel.script.automatic = everyFieldRead();
+        std::vector<WatchedCell> cells = watchCells(panel.live.system());
+        for (WatchedCell& cell : watchCells(panel.live.network()))
+            cells.push_back(std::move(cell));
+        QCOMPARE(int(cells.size()), 20);
+        panel.live.start();
+        panel.clock.advance(window);
+        QCOMPARE(panel.batches, 1);
+        for (const WatchedCell& cell : cells) {
+            QVERIFY2(cell.changes->count() == 1, qPrintable(cell.name));
+            QVERIFY2(cell.cell->variant() != cell.initial, qPrintable(cell.name));
+        }
+        QCOMPARE(panel.live.displayed(), everyFieldRead());
+
+        switch (clearing) {
+        case Clearing::stop:
+            panel.live.stop(true);
+            break;
+        case Clearing::reset:
+            panel.live.stop(false);
+            panel.live.resetDisplays();
+            break;
+        case Clearing::bothHalvesOff:
+            panel.live.configure(false, false);
+            break;
+        }
+        for (const WatchedCell& cell : cells) {
+            QVERIFY2(cell.changes->count() == 2, qPrintable(cell.name));
+            QVERIFY2(cell.cell->variant() == cell.initial, qPrintable(cell.name));
+        }
+        QCOMPARE(panel.live.displayed(), PreparedStats());
     }
 
     void machineReaderOnAFixture() {

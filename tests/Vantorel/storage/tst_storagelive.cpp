@@ -1,4 +1,5 @@
 #include "AutostartEntry.h"
+#include "CellWatch.h"
 #include "DefaultsFile.h"
 #include "DesktopPlatform.h"
 #include "FileTesting.h"
@@ -111,6 +112,17 @@ StoragePresentation busy() {
     return value;
 }
 
+// A sample in which every field differs from the empty value.
+StoragePresentation everyFieldShown() {
+    StoragePresentation value = busy();
+    value.progress = 0.25;
+    value.bytes = "1.5 GB of 6 GB";
+    return value;
+}
+
+// The ways the cells go back to their empty values.
+enum class Clearing { stop, disabled, shutDown };
+
 // A clock the test moves, with a monotonic time set by hand apart from it.
 class UptimeClock : public ManualClock {
 public:
@@ -161,10 +173,15 @@ template <class Condition> auto eachSecond(ManualClock& clock, Condition conditi
 
 } // namespace
 
+Q_DECLARE_METATYPE(Clearing)
+
 class StorageLiveTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cellsKeepTheirNames();
+    void everyCellFollowsASampleAndItsClearing_data();
+    void everyCellFollowsASampleAndItsClearing();
     void firstTickRunsEveryJob();
     void configureOnlyOnChange();
     void disablingClearsAndStops();
@@ -178,6 +195,53 @@ private slots:
     void liveStatsHooks();
     void panelModelStep();
 };
+
+// The views bind these names; a cell renamed or dropped breaks them.
+void StorageLiveTest::cellsKeepTheirNames() {
+    QCOMPARE(cellPropertyNames(StorageStats::staticMetaObject),
+             (QStringList{"backup", "bar", "bytes", "destination", "progress", "read", "volumes",
+                          "write"}));
+}
+
+// Every cell the views can bind takes its value from a sample and gives it back when cleared.
+void StorageLiveTest::everyCellFollowsASampleAndItsClearing_data() {
+    QTest::addColumn<Clearing>("clearing");
+    QTest::newRow("stop, clearing") << Clearing::stop;
+    QTest::newRow("disabled") << Clearing::disabled;
+    QTest::newRow("shut down") << Clearing::shutDown;
+}
+
+void StorageLiveTest::everyCellFollowsASampleAndItsClearing() {
+    QFETCH(Clearing, clearing);
+    Model model;
+    model.reader->answer = everyFieldShown();
+    const std::vector<WatchedCell> cells = watchCells(model.stats.get());
+    QCOMPARE(int(cells.size()), 8);
+    model.stats->start();
+    QVERIFY(ticks(model, 1));
+    QTRY_COMPARE(model.stats->displayed(), everyFieldShown());
+    for (const WatchedCell& cell : cells) {
+        QVERIFY2(cell.changes->count() == 1, qPrintable(cell.name));
+        QVERIFY2(cell.cell->variant() != cell.initial, qPrintable(cell.name));
+    }
+
+    switch (clearing) {
+    case Clearing::stop:
+        model.stats->stop(true);
+        break;
+    case Clearing::disabled:
+        model.stats->configure(false, false);
+        break;
+    case Clearing::shutDown:
+        model.stats->shutdown();
+        break;
+    }
+    for (const WatchedCell& cell : cells) {
+        QVERIFY2(cell.changes->count() == 2, qPrintable(cell.name));
+        QVERIFY2(cell.cell->variant() == cell.initial, qPrintable(cell.name));
+    }
+    QCOMPARE(model.stats->displayed(), StoragePresentation());
+}
 
 void StorageLiveTest::firstTickRunsEveryJob() {
     Model model;
