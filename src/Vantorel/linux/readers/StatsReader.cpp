@@ -8,6 +8,7 @@
 #include "StatsSignpost.h"
 
 #include <QFileInfo>
+#include <QThread>
 
 #include <cmath>
 #include <ctime>
@@ -70,8 +71,15 @@ void StatsReader::beginNow(bool system, bool network) {
         m_monitor = m_monitors();
         // The monitor is destroyed by stopNow, which the destructor waits for, before the
         // executor is: the handler never outlives the reader.
-        m_monitor->start([this](const std::optional<PathInfo>& info) {
-            m_executor.start([this, info] { setPath(info); });
+        // The first look is answered here, on the executor: taken at once, so a tick already
+        // queued behind this call knows the connection. Later answers come from the monitor's
+        // thread and queue like any other call.
+        QThread* const executor = QThread::currentThread();
+        m_monitor->start([this, executor](const std::optional<PathInfo>& info) {
+            if (QThread::currentThread() == executor)
+                setPath(info);
+            else
+                m_executor.start([this, info] { setPath(info); });
         });
     }
 }

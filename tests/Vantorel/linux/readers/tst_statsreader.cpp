@@ -22,6 +22,8 @@ namespace {
 // Stands in for the routing monitor: the test decides which interface is the network.
 struct FakePaths {
     PathMonitor::Handler handler;
+    // Answered from start(), as the real monitor answers its first look.
+    std::optional<PathInfo> first;
     int created = 0;
     int destroyed = 0;
 
@@ -38,7 +40,11 @@ public:
         m_paths->handler = {};
         ++m_paths->destroyed;
     }
-    void start(Handler handler) override { m_paths->handler = std::move(handler); }
+    void start(Handler handler) override {
+        m_paths->handler = std::move(handler);
+        if (m_paths->first)
+            m_paths->handler(m_paths->first);
+    }
 
 private:
     std::shared_ptr<FakePaths> m_paths;
@@ -364,6 +370,17 @@ private slots:
         QVERIFY(!usageAfter(truncated));
         QVERIFY(!usageAfter(statText(advanced(startRows(8), 2))));
         QVERIFY(usageAfter(statText(advanced(startRows(8), 3))));
+    }
+
+    // A tick asked for while the reader is still beginning (a busy machine) already knows the
+    // connection the monitor found in its first look.
+    void firstLookServesTheFirstTick() {
+        Bench bench(machine("hybrid-10"));
+        bench.paths->first = wired;
+        const QFuture<void> begun = bench.reader->begin(false, true);
+        const std::optional<PreparedStats> tick = bench.prepared();
+        QVERIFY(begun.isFinished());
+        QCOMPARE(tick->kind, "Ethernet");
     }
 
     void rateAndInterfaceSwitch() {
