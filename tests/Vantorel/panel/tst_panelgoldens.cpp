@@ -182,6 +182,8 @@ void PanelGoldensTest::initTestCase() {
 }
 
 void PanelGoldensTest::init() {
+    // Every row starts at the same moment; the last row's model left nothing waiting.
+    QCOMPARE(m_clock.pending(), 0);
     m_clock.now = 0;
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
