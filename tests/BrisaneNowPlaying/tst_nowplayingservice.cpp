@@ -300,7 +300,8 @@ void NowPlayingServiceTest::fallbackWaitsUntilPollingIsAllowed() {
     NowPlayingService service(m_clock, missingAdapter);
     QTRY_VERIFY(service.usesFallback());
     m_clock.advance(3000);
-    QTest::qWait(200);
+    // Polls start on the clock: none waits there, and none has asked the player.
+    QCOMPARE(m_clock.pending(), 0);
     QCOMPARE(fake.callsFrom(QDBusConnection::sessionBus().baseService()), 0);
     QVERIFY(!service.track());
     service.setNotchEnabled(true);

@@ -140,6 +140,7 @@ Column {
     }
 
     PressureView {
+        objectName: "pressureView"
         width: module.width
         pressure: module.stats.pressure
         swap: module.stats.swap

@@ -47,6 +47,17 @@ private slots:
         restartClock();
     }
 
+    // The window is the program's promise, written out here rather than taken from the class:
+    // updates wait 20 ms, not a millisecond less or more.
+    void windowLastsTwentyMilliseconds() {
+        m_publication->enqueue(Source::stats, update("stats"));
+        m_clock.advance(19);
+        QVERIFY(m_batches.isEmpty());
+        m_clock.advance(1);
+        QCOMPARE(m_batches, QList<QStringList>{QStringList{"stats"}});
+        QCOMPARE(m_appliedAt, QList<qint64>{20});
+    }
+
     void newerUpdateReplacesOlderOfSameSource() {
         m_publication->enqueue(Source::stats, update("first"));
         m_clock.advance(5);

@@ -95,8 +95,13 @@ private slots:
         QTest::newRow("both empty") << QList<CPUTicks>() << QList<CPUTicks>() << OptionalUsage();
         QTest::newRow("processor went offline")
             << busy << QList<CPUTicks>{{200, 50, 800, 10}} << OptionalUsage();
+        // The first processor moved, so a delta that did not compare the lengths would go on to
+        // the second; the earlier list keeps room for one, whose stale counters it would take.
+        QList<CPUTicks> beforeOnline{{100, 50, 800, 10}, {0, 0, 0, 0}};
+        beforeOnline.resize(1);
         QTest::newRow("processor came online")
-            << QList<CPUTicks>{{100, 50, 800, 10}} << busy << OptionalUsage();
+            << beforeOnline << QList<CPUTicks>{{110, 60, 900, 10}, {300, 100, 600, 0}}
+            << OptionalUsage();
         QTest::newRow("idle wraps at 2^32")
             << QList<CPUTicks>{{0, 0, 4'294'967'290u, 0}} << QList<CPUTicks>{{16, 0, 10, 0}}
             << OptionalUsage(CPUUsage{0.5, 0.5, 0, {0.5}});

@@ -207,7 +207,11 @@ void MeterViewsTest::metersMoveInTheSameFewFrames() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(200);
     int frameCount = 0;
-    connect(&window, &QQuickWindow::afterRendering, this, [&] { ++frameCount; });
+    bool endDrawn = false;
+    connect(&window, &QQuickWindow::afterRendering, this, [&] {
+        ++frameCount;
+        endDrawn = shown(top.get()) == Frames{{0, 90}} && shown(bottom.get()) == Frames{{0, 50}};
+    });
     top->setProperty("fractions", QVariant::fromValue(QList<double>{0.9}));
     bottom->setProperty("fractions", QVariant::fromValue(QList<double>{0.5}));
     // Both wait for their next step together.
@@ -217,7 +221,9 @@ void MeterViewsTest::metersMoveInTheSameFewFrames() {
     m_clock.advance(moveTime);
     QCOMPARE(shown(top.get()), (Frames{{0, 90}}));
     QCOMPARE(shown(bottom.get()), (Frames{{0, 50}}));
-    QTest::qWait(200);
+    // The frame with both at their ends follows, and then nothing asks for another step.
+    QTRY_VERIFY(endDrawn);
+    QCOMPARE(m_clock.pending(), 0);
     QVERIFY2(frameCount >= 1 && frameCount <= 3, qPrintable(QString::number(frameCount)));
     const QImage image = window.grabWindow();
     QCOMPARE(image.pixelColor(80, 6), QColor(Qt::red));

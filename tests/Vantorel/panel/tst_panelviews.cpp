@@ -37,6 +37,8 @@ private slots:
     void collapsingFromTheHeading();
     void pressureGauge_data();
     void pressureGauge();
+    void cellsShowInTheirPlaces_data();
+    void cellsShowInTheirPlaces();
     void ipv6Line();
     void ipv6CanBeSelected();
     void secondaryLabelsAreDimmed_data();
@@ -282,6 +284,70 @@ void PanelViewsTest::pressureGauge() {
     }
     QCOMPARE(shown, opacities);
     QCOMPARE(widths, (QList<double>{120, 60, 40}));
+}
+
+namespace {
+// The texts shown below `root`, in tree order: labels, live values and addresses alike.
+QStringList shownTexts(QQuickItem* root) {
+    QStringList texts;
+    if (!root->isVisible())
+        return texts;
+    if (root->inherits("QQuickText") || root->inherits("QQuickTextEdit") ||
+        root->inherits("QQuickTextInput"))
+        texts.append(root->property("text").toString());
+    for (QQuickItem* child : root->childItems())
+        texts += shownTexts(child);
+    return texts;
+}
+} // namespace
+
+void PanelViewsTest::cellsShowInTheirPlaces_data() {
+    QTest::addColumn<QByteArray>("module");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("CPU") << QByteArray("SystemModule") << "cpuSection"
+                         << QStringList{"CPU", "11%", "User 7%", "System 4%"};
+    QTest::newRow("GPU") << QByteArray("SystemModule") << "gpuSection" << QStringList{"GPU", "22%"};
+    QTest::newRow("memory") << QByteArray("SystemModule") << "memorySection"
+                            << QStringList{"Memory", "3.3 / 16 GB", "App 1.1 GB", "Wired 0.5 GB",
+                                           "Compressed 0.2 GB"};
+    QTest::newRow("pressure") << QByteArray("SystemModule") << "pressureView"
+                              << QStringList{"Pressure", "Warning", "Swap 0.4 GB"};
+    QTest::newRow("network") << QByteArray("NetworkModule") << ""
+                             << QStringList{"1.2 MB/s", "18.4 MB/s",  "Upload",      "Download",
+                                            "Ethernet", "192.0.2.17", "2001:db8::17"};
+}
+
+// Every cell holds a text of its own, so a view that shows one cell in another's place, or none,
+// shows another list.
+void PanelViewsTest::cellsShowInTheirPlaces() {
+    QFETCH(QByteArray, module);
+    QFETCH(QString, part);
+    QFETCH(QStringList, texts);
+    SystemStats system;
+    system.cpu.assign("11%");
+    system.user.assign("User 7%");
+    system.system.assign("System 4%");
+    system.gpu.assign("22%");
+    system.memory.assign("3.3 / 16 GB");
+    system.app.assign("App 1.1 GB");
+    system.wired.assign("Wired 0.5 GB");
+    system.compressed.assign("Compressed 0.2 GB");
+    system.pressure.assign(MemoryPressure::warning);
+    system.swap.assign("Swap 0.4 GB");
+    NetworkStats network;
+    network.up.assign("1.2 MB/s");
+    network.down.assign("18.4 MB/s");
+    network.kind.assign("Ethernet");
+    network.ipv4.assign("192.0.2.17");
+    network.ipv6.assign("2001:db8::17");
+    QObject* stats = module == "SystemModule" ? static_cast<QObject*>(&system) : &network;
+    auto view = create(m_engine, module + " { width: 400; colors: ['red', 'green', 'blue'] }",
+                       {{"stats", QVariant::fromValue(stats)}});
+    QVERIFY(view);
+    QQuickItem* shown = part.isEmpty() ? view.get() : item(view.get(), part);
+    QVERIFY(shown);
+    QCOMPARE(shownTexts(shown), texts);
 }
 
 void PanelViewsTest::ipv6Line() {

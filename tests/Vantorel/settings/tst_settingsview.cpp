@@ -360,11 +360,14 @@ private slots:
         QVERIFY(!search.searching());
         clock.advance(1);
         QVERIFY(search.searching());
+        const qint64 asked = clock.now;
         QTRY_COMPARE(server.log.size(), 1);
 
         search.setText("Berl");
         clock.advance(PlaceSearch::pause.count());
-        QTest::qWait(50);
+        // Only the first request's time limit waits: no second request went out.
+        QCOMPARE(clock.pending(), 1);
+        QVERIFY(clock.waitsUntil(asked + WeatherClient::timeLimit.count()));
         QCOMPARE(server.log.size(), 1);
         clock.advance(WeatherClient::timeLimit.count());
         QTRY_COMPARE(server.log.size(), 2);

@@ -103,7 +103,8 @@ private slots:
         const auto future = m_client->fetch(amsterdam, "Amsterdam");
         QTRY_COMPARE(m_server->log.size(), 1);
         m_clock->advance(WeatherClient::timeLimit.count() - 1);
-        QTest::qWait(50);
+        // The limit waits for its last millisecond.
+        QVERIFY(m_clock->waitsUntil(m_clock->now + 1));
         QVERIFY(!future.isFinished());
         m_clock->advance(1);
         QVERIFY(settled(future));
@@ -158,11 +159,13 @@ private slots:
         QCOMPARE(request.headers.value("user-agent"), QByteArray("Vantorel/" VANTOREL_VERSION));
 
         // A new cell within the second waits for it; the failing lookup names it "Nearby".
+        // Only the wait for the second waits on the clock: no request, with its time limit.
         auto next = m_client->placeName(*WeatherCoordinate::make(48.8566, 2.3522));
-        QTest::qWait(50);
-        QCOMPARE(m_server->log.size(), 1);
+        QCOMPARE(m_clock->pending(), 1);
+        QVERIFY(m_clock->waitsUntil(m_clock->now + 1000));
         m_clock->advance(999);
-        QTest::qWait(50);
+        QCOMPARE(m_clock->pending(), 1);
+        QVERIFY(m_clock->waitsUntil(m_clock->now + 1));
         QCOMPARE(m_server->log.size(), 1);
         m_clock->advance(1);
         QVERIFY(settled(next));

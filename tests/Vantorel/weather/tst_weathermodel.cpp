@@ -95,8 +95,12 @@ private slots:
         m_model->configure(true);
         QTRY_VERIFY(m_model->snapshot());
         QCOMPARE(m_server->log.size(), 2);
+        const int waiting = m_clock->pending();
         m_clock->advance(30 * minute - 1);
-        QTest::qWait(50);
+        // Nothing went out: the refresh still waits for the half hour, and no request waits on
+        // its time limit.
+        QVERIFY(m_clock->waitsUntil(30 * minute));
+        QCOMPARE(m_clock->pending(), waiting);
         QCOMPARE(m_server->log.size(), 2);
         QCOMPARE(m_model->age(), QStringLiteral("Updated 29 min ago"));
         m_clock->advance(1);
