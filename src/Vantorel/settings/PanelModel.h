@@ -11,8 +11,8 @@
 #include "NowPlayingStyle.h"
 #include "Palette.h"
 #include "PanelLayout.h"
-#include "WeatherData.h"
 #include "WeatherModel.h"
+#include "WeatherStyle.h"
 
 #include <QObject>
 #include <QSizeF>
