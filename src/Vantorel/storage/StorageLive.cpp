@@ -4,7 +4,8 @@
 
 namespace {
 
-const StoragePresentation& empty() {
+// What the module shows before its first sample and once cleared.
+const StoragePresentation& noStorage() {
     static const StoragePresentation value;
     return value;
 }
@@ -28,14 +29,14 @@ QVariant FractionValue::variant() const {
 StorageStats::StorageStats(FramePublication* publication, std::unique_ptr<StorageSource> reader,
                            std::unique_ptr<VolumeEventSource> events, Clock& clock, QObject* parent)
     : QObject(parent)
-    , volumes(empty().volumes, this)
-    , read(empty().read, this)
-    , write(empty().write, this)
-    , bar(empty().bar, this)
-    , backup(empty().backup, this)
-    , destination(empty().destination, this)
-    , bytes(empty().bytes, this)
-    , progress(empty().progress, this)
+    , volumes(noStorage().volumes, this)
+    , read(noStorage().read, this)
+    , write(noStorage().write, this)
+    , bar(noStorage().bar, this)
+    , backup(noStorage().backup, this)
+    , destination(noStorage().destination, this)
+    , bytes(noStorage().bytes, this)
+    , progress(noStorage().progress, this)
     , m_publication(publication)
     , m_reader(std::move(reader))
     , m_clock(clock)
@@ -132,7 +133,7 @@ void StorageStats::cancel(bool clear) {
     // A sleeping loop ends now; one waiting for its sample ends when the sample comes.
     m_sampling.cancel();
     if (clear)
-        apply(empty());
+        apply(noStorage());
 }
 
 void StorageStats::tick(qint64 token) {
