@@ -1,6 +1,6 @@
 #include "FuzzCheck.h"
 #include "OpenMeteo.h"
-#include "WeatherData.h"
+#include "WeatherCoordinate.h"
 
 // Every match offered has a name and a coordinate the weather can be asked for.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,8 +6,8 @@
 #include "PanelHeightPreferences.h"
 #include "PanelLayout.h"
 #include "SettingsMigration.h"
-#include "WeatherData.h"
 #include "WeatherLocation.h"
+#include "WeatherStyle.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
 #include "FuzzCheck.h"
-#include "WeatherData.h"
+#include "WeatherCache.h"
 
 // A cache that decodes encodes to bytes that decode to the same cache.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

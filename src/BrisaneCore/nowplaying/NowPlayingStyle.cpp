@@ -1,52 +1,27 @@
 #include "NowPlayingStyle.h"
 
-#include <array>
+#include "RawValues.h"
 
 namespace {
 
-struct StyleEntry {
-    NowPlayingStyle style;
-    const char* rawValue;
-    const char* title;
-};
-
-constexpr std::array<StyleEntry, 4> styles{{
+constexpr auto nowPlayingStyles = rawValues<TitledRawValue<NowPlayingStyle>>({
     {NowPlayingStyle::compact, "compact", "Compact"},
     {NowPlayingStyle::artworkFirst, "artworkFirst", "Artwork first"},
     {NowPlayingStyle::oneLine, "oneLine", "One line"},
     {NowPlayingStyle::turntable, "turntable", "Turntable"},
-}};
-
-static_assert(
-    [] {
-        for (std::size_t index = 0; index < styles.size(); ++index) {
-            if (static_cast<std::size_t>(styles[index].style) != index)
-                return false;
-        }
-        return true;
-    }(),
-    "styles are indexed by their case");
-
-const StyleEntry& entry(NowPlayingStyle style) {
-    return styles[static_cast<std::size_t>(style)];
-}
+});
 
 } // namespace
 
 namespace NowPlayingStyles {
 
 const QList<NowPlayingStyle>& allCases() {
-    static const QList<NowPlayingStyle> cases = [] {
-        QList<NowPlayingStyle> list;
-        for (const StyleEntry& style : styles)
-            list.append(style.style);
-        return list;
-    }();
+    static const QList<NowPlayingStyle> cases = nowPlayingStyles.cases();
     return cases;
 }
 
 QString rawValue(NowPlayingStyle style) {
-    return QString::fromLatin1(entry(style).rawValue);
+    return nowPlayingStyles.id(style);
 }
 
 QString id(NowPlayingStyle style) {
@@ -54,15 +29,11 @@ QString id(NowPlayingStyle style) {
 }
 
 std::optional<NowPlayingStyle> fromRawValue(const QString& rawValue) {
-    for (const StyleEntry& style : styles) {
-        if (rawValue == QLatin1String(style.rawValue))
-            return style.style;
-    }
-    return std::nullopt;
+    return nowPlayingStyles.from(rawValue);
 }
 
 QString title(NowPlayingStyle style) {
-    return QString::fromLatin1(entry(style).title);
+    return QString::fromLatin1(nowPlayingStyles[style].title);
 }
 
 NowPlayingStyle saved(const std::optional<QString>& rawValue) {

@@ -1,17 +1,18 @@
 #include "DisplaySupport.h"
 
+#include "RawValues.h"
+
 namespace {
 
 struct PaletteEntry {
-    BarColorSet set;
-    const char* rawValue;
+    BarColorSet value;
+    const char* id;
     const char* title;
     std::array<quint32, 3> light;
     std::array<quint32, 3> dark;
 };
 
-// In the order of allCases.
-constexpr std::array<PaletteEntry, 7> palettes{{
+constexpr auto palettes = rawValues<PaletteEntry>({
     {BarColorSet::brownSand,
      "brownSand",
      "Brown & Sand",
@@ -47,50 +48,27 @@ constexpr std::array<PaletteEntry, 7> palettes{{
      "Lavender & Oat",
      {0x87779F, 0xB4A180, 0xA291BC},
      {0xBBAED1, 0xE5DAC6, 0xC2B6D6}},
-}};
-
-static_assert(
-    [] {
-        for (std::size_t index = 0; index < palettes.size(); ++index) {
-            if (static_cast<std::size_t>(palettes[index].set) != index)
-                return false;
-        }
-        return true;
-    }(),
-    "palettes are indexed by their case");
-
-const PaletteEntry& entry(BarColorSet set) {
-    return palettes[static_cast<std::size_t>(set)];
-}
+});
 
 } // namespace
 
 namespace BarColorSets {
 
 const QList<BarColorSet>& allCases() {
-    static const QList<BarColorSet> cases = [] {
-        QList<BarColorSet> list;
-        for (const PaletteEntry& palette : palettes)
-            list.append(palette.set);
-        return list;
-    }();
+    static const QList<BarColorSet> cases = palettes.cases();
     return cases;
 }
 
 QString rawValue(BarColorSet set) {
-    return QString::fromLatin1(entry(set).rawValue);
+    return palettes.id(set);
 }
 
 std::optional<BarColorSet> fromRawValue(const QString& rawValue) {
-    for (const PaletteEntry& palette : palettes) {
-        if (rawValue == QLatin1String(palette.rawValue))
-            return palette.set;
-    }
-    return std::nullopt;
+    return palettes.from(rawValue);
 }
 
 QString title(BarColorSet set) {
-    return QString::fromLatin1(entry(set).title);
+    return QString::fromLatin1(palettes[set].title);
 }
 
 BarColorSet saved(const std::optional<QString>& rawValue) {
@@ -99,7 +77,7 @@ BarColorSet saved(const std::optional<QString>& rawValue) {
 }
 
 std::array<quint32, 3> hex(BarColorSet set, bool dark) {
-    return dark ? entry(set).dark : entry(set).light;
+    return dark ? palettes[set].dark : palettes[set].light;
 }
 
 std::array<SRGBColor, 3> colors(BarColorSet set, bool dark) {

@@ -1,25 +1,30 @@
 #include "PanelLayout.h"
 
+#include "RawValues.h"
+
+namespace {
+
+constexpr auto panelLayouts = rawValues<TitledRawValue<PanelLayout>>({
+    {PanelLayout::vertical, "vertical", "Vertical"},
+    {PanelLayout::horizontal, "horizontal", "Horizontal"},
+});
+
+} // namespace
+
 QList<PanelLayout> PanelLayouts::allCases() {
-    return {PanelLayout::vertical, PanelLayout::horizontal};
+    return panelLayouts.cases();
 }
 
 QString PanelLayouts::rawValue(PanelLayout layout) {
-    return layout == PanelLayout::horizontal ? QStringLiteral("horizontal")
-                                             : QStringLiteral("vertical");
+    return panelLayouts.id(layout);
 }
 
 std::optional<PanelLayout> PanelLayouts::fromRawValue(const QString& rawValue) {
-    for (PanelLayout layout : allCases()) {
-        if (PanelLayouts::rawValue(layout) == rawValue)
-            return layout;
-    }
-    return std::nullopt;
+    return panelLayouts.from(rawValue);
 }
 
 QString PanelLayouts::title(PanelLayout layout) {
-    return layout == PanelLayout::horizontal ? QStringLiteral("Horizontal")
-                                             : QStringLiteral("Vertical");
+    return QString::fromLatin1(panelLayouts[layout].title);
 }
 
 PanelLayout PanelLayouts::stored(const QJsonObject& layouts, const QString& displayKey) {

@@ -1,38 +1,25 @@
 #include "ModulePreferences.h"
 
+#include "RawValues.h"
+
 #include <algorithm>
-#include <array>
 
 namespace {
 
 struct KindEntry {
-    ModuleKind kind;
-    const char* rawValue;
+    ModuleKind value;
+    const char* id;
     const char* title;
     const char* symbol;
 };
 
-constexpr std::array<KindEntry, 5> kinds{{
+constexpr auto moduleKinds = rawValues<KindEntry>({
     {ModuleKind::nowPlaying, "nowPlaying", "Now Playing", "music.note"},
     {ModuleKind::weather, "weather", "Weather", "cloud.sun"},
     {ModuleKind::system, "system", "System", "cpu"},
     {ModuleKind::network, "network", "Network", "network"},
     {ModuleKind::storage, "storage", "Storage", "externaldrive"},
-}};
-
-static_assert(
-    [] {
-        for (std::size_t index = 0; index < kinds.size(); ++index) {
-            if (static_cast<std::size_t>(kinds[index].kind) != index)
-                return false;
-        }
-        return true;
-    }(),
-    "kinds are indexed by their case");
-
-const KindEntry& entry(ModuleKind kind) {
-    return kinds[static_cast<std::size_t>(kind)];
-}
+});
 
 QSet<ModuleKind> kindSet(const QStringList& rawValues) {
     QSet<ModuleKind> set;
@@ -58,33 +45,24 @@ QJsonArray storedSet(const QSet<ModuleKind>& set) {
 namespace ModuleKinds {
 
 const QList<ModuleKind>& allCases() {
-    static const QList<ModuleKind> cases = [] {
-        QList<ModuleKind> list;
-        for (const KindEntry& kind : kinds)
-            list.append(kind.kind);
-        return list;
-    }();
+    static const QList<ModuleKind> cases = moduleKinds.cases();
     return cases;
 }
 
 QString rawValue(ModuleKind kind) {
-    return QString::fromLatin1(entry(kind).rawValue);
+    return moduleKinds.id(kind);
 }
 
 std::optional<ModuleKind> fromRawValue(const QString& rawValue) {
-    for (const KindEntry& kind : kinds) {
-        if (rawValue == QLatin1String(kind.rawValue))
-            return kind.kind;
-    }
-    return std::nullopt;
+    return moduleKinds.from(rawValue);
 }
 
 QString title(ModuleKind kind) {
-    return QString::fromLatin1(entry(kind).title);
+    return QString::fromLatin1(moduleKinds[kind].title);
 }
 
 QString symbol(ModuleKind kind) {
-    return QString::fromLatin1(entry(kind).symbol);
+    return QString::fromLatin1(moduleKinds[kind].symbol);
 }
 
 } // namespace ModuleKinds

@@ -1,32 +1,39 @@
 #include "Palette.h"
 
+#include "RawValues.h"
+
 #include <algorithm>
+
+namespace {
+
+constexpr auto panelGlasses = rawValues<TitledRawValue<PanelGlass>>({
+    {PanelGlass::desk, "desk", "Liquid Glass"},
+    {PanelGlass::frost, "frost", "Frost"},
+});
+
+} // namespace
 
 namespace PanelGlasses {
 
 const QList<PanelGlass>& allCases() {
-    static const QList<PanelGlass> cases{PanelGlass::desk, PanelGlass::frost};
+    static const QList<PanelGlass> cases = panelGlasses.cases();
     return cases;
 }
 
 QString rawValue(PanelGlass glass) {
-    return glass == PanelGlass::frost ? QStringLiteral("frost") : QStringLiteral("desk");
+    return panelGlasses.id(glass);
 }
 
 std::optional<PanelGlass> fromRawValue(const QString& rawValue) {
-    for (PanelGlass glass : allCases()) {
-        if (PanelGlasses::rawValue(glass) == rawValue)
-            return glass;
-    }
-    return std::nullopt;
+    return panelGlasses.from(rawValue);
 }
 
 QString title(PanelGlass glass) {
-    return glass == PanelGlass::frost ? QStringLiteral("Frost") : QStringLiteral("Liquid Glass");
+    return QString::fromLatin1(panelGlasses[glass].title);
 }
 
 PanelGlass saved(const std::optional<QString>& rawValue) {
-    return rawValue && *rawValue == QLatin1String("frost") ? PanelGlass::frost : PanelGlass::desk;
+    return rawValue ? fromRawValue(*rawValue).value_or(PanelGlass::desk) : PanelGlass::desk;
 }
 
 double cornerRadius(PanelGlass glass, double height) {

@@ -1,5 +1,7 @@
 #include "SingleInstanceDecision.h"
 
+#include "TextFields.h"
+
 namespace {
 QByteArray variable(QByteArrayView environment, QByteArrayView name) {
     for (const QByteArray& entry : environment.toByteArray().split('\0')) {
@@ -44,11 +46,7 @@ std::optional<quint64> SingleInstanceDecision::startTime(QByteArrayView procStat
     constexpr qsizetype startTimeIndex = 22 - 3;
     if (fields.size() <= startTimeIndex)
         return std::nullopt;
-    bool ok = false;
-    const quint64 value = fields.at(startTimeIndex).toULongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    return TextFields::decimal(fields.at(startTimeIndex));
 }
 
 QByteArray SingleInstanceDecision::session(QByteArrayView environment) {

@@ -1,6 +1,6 @@
 #include "DesktopEntry.h"
 
-#include "TextBlanks.h"
+#include "TextFields.h"
 
 #include <QHash>
 #include <QStringDecoder>
@@ -54,7 +54,7 @@ std::optional<QStringList> quotedWords(QStringView exec) {
     bool inWord = false;
     for (qsizetype i = 0; i < exec.size(); ++i) {
         const QChar c = exec[i];
-        if (isBlank(c) || c == u'\n') {
+        if (TextFields::isBlank(c) || c == u'\n') {
             if (inWord)
                 words.append(std::exchange(word, QString()));
             inWord = false;
@@ -260,7 +260,7 @@ std::optional<DesktopEntry> DesktopEntry::parse(QByteArrayView text, const QLoca
     for (QStringView line : QStringView(decoded).split(u'\n')) {
         if (line.endsWith(u'\r'))
             line.chop(1);
-        line = trimmedBlanks(line);
+        line = TextFields::trimmedBlanks(line);
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         if (line.startsWith(u'[')) {
@@ -279,7 +279,7 @@ std::optional<DesktopEntry> DesktopEntry::parse(QByteArrayView text, const QLoca
         const qsizetype equals = line.indexOf(u'=');
         if (!anyGroup || equals < 0)
             return std::nullopt;
-        const QStringView key = trimmedBlanks(line.first(equals));
+        const QStringView key = TextFields::trimmedBlanks(line.first(equals));
         if (key.isEmpty())
             return std::nullopt;
         if (!inEntryGroup)

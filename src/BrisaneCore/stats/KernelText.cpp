@@ -1,93 +1,22 @@
 #include "KernelText.h"
 
-#include "TextBlanks.h"
+#include "TextFields.h"
 
 #include <QtNumeric>
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace {
 
-// One line of a kernel text. A line without its newline was cut short by a partial read, so
-// numbers on it may be missing digits.
-struct Line {
-    QByteArrayView text;
-    bool complete = false;
-};
-
-class LineReader {
-public:
-    explicit LineReader(QByteArrayView text)
-        : m_rest(text) {}
-
-    bool next(Line& line) {
-        if (m_rest.isEmpty())
-            return false;
-        const void* newline = std::memchr(m_rest.data(), '\n', size_t(m_rest.size()));
-        if (!newline) {
-            line = {m_rest, false};
-            m_rest = {};
-            return true;
-        }
-        const qsizetype length = static_cast<const char*>(newline) - m_rest.data();
-        line = {m_rest.first(length), true};
-        m_rest = m_rest.sliced(length + 1);
-        return true;
-    }
-
-private:
-    QByteArrayView m_rest;
-};
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Space-separated words of one line.
-class Words {
-public:
-    explicit Words(QByteArrayView line)
-        : m_rest(line) {}
-
-    // Empty when the line has no more words.
-    QByteArrayView next() {
-        const char* p = m_rest.data();
-        const char* const end = p + m_rest.size();
-        while (p != end && isBlank(*p))
-            ++p;
-        const char* const start = p;
-        while (p != end && !isBlank(*p))
-            ++p;
-        m_rest = QByteArrayView(p, end);
-        return QByteArrayView(start, p);
-    }
-
-private:
-    QByteArrayView m_rest;
-};
-
-// A plain decimal count; absent for anything else, including a value beyond 64 bits.
-std::optional<quint64> number(QByteArrayView word) {
-    if (word.isEmpty())
-        return std::nullopt;
-    quint64 value = 0;
-    for (char c : word) {
-        if (!isDigit(c) || qMulOverflow(value, quint64(10), &value) ||
-            qAddOverflow(value, quint64(c - '0'), &value))
-            return std::nullopt;
-    }
-    return value;
-}
-
 // The first N numbers among the rest of a line's words; none when fewer are left or any word,
 // kept or not, is not a number.
-template <std::size_t N> std::optional<std::array<quint64, N>> leadingNumbers(Words& words) {
+template <std::size_t N>
+std::optional<std::array<quint64, N>> leadingNumbers(TextFields::Words& words) {
     std::array<quint64, N> values{};
     std::size_t count = 0;
     for (QByteArrayView word = words.next(); !word.isEmpty(); word = words.next(), ++count) {
-        const std::optional<quint64> value = number(word);
+        const std::optional<quint64> value = TextFields::decimal(word);
         if (!value)
             return std::nullopt;
         if (count < N)
@@ -105,8 +34,8 @@ std::optional<std::array<std::optional<quint64>, N>>
 meminfoValues(QByteArrayView text, const std::array<QByteArrayView, N>& keys) {
     std::array<std::optional<quint64>, N> values;
     std::size_t found = 0;
-    LineReader lines(text);
-    Line line;
+    TextFields::Lines lines(text);
+    TextFields::Line line;
     while (found < N && lines.next(line)) {
         const qsizetype colon = line.text.indexOf(':');
         if (colon < 0)
@@ -118,20 +47,12 @@ meminfoValues(QByteArrayView text, const std::array<QByteArrayView, N>& keys) {
         std::optional<quint64>& value = values[std::size_t(match - keys.begin())];
         if (value || !line.complete)
             return std::nullopt;
-        Words words(line.text.sliced(colon + 1));
-        value = number(words.next());
-        if (!value || words.next() != "kB" || !words.next().isEmpty())
+        value = TextFields::kibibyteCount(line.text.sliced(colon + 1));
+        if (!value)
             return std::nullopt;
         ++found;
     }
     return values;
-}
-
-std::optional<quint64> kibibytes(std::optional<quint64> kB) {
-    quint64 bytes = 0;
-    if (!kB || qMulOverflow(*kB, quint64(1024), &bytes))
-        return std::nullopt;
-    return bytes;
 }
 
 std::optional<quint64> sum(std::initializer_list<std::optional<quint64>> values) {
@@ -146,15 +67,16 @@ std::optional<quint64> sum(std::initializer_list<std::optional<quint64>> values)
 // Whether a pressure average such as "12.34" reaches 10 percent; absent when it is not a number.
 std::optional<bool> reachesTen(QByteArrayView average) {
     const qsizetype point = average.indexOf('.');
-    const std::optional<quint64> whole = number(point < 0 ? average : average.first(point));
-    if (!whole || (point >= 0 && !number(average.sliced(point + 1))))
+    const std::optional<quint64> whole =
+        TextFields::decimal(point < 0 ? average : average.first(point));
+    if (!whole || (point >= 0 && !TextFields::decimal(average.sliced(point + 1))))
         return std::nullopt;
     return *whole >= 10;
 }
 
 // The "some" or "full" line's avg10 against the 10 percent threshold.
 std::optional<bool> pressureLine(QByteArrayView line) {
-    Words words(line);
+    TextFields::Words words(line);
     words.next();
     std::optional<bool> reached;
     for (QByteArrayView word = words.next(); !word.isEmpty(); word = words.next()) {
@@ -178,8 +100,8 @@ std::optional<QList<CPUTicks>> processorTicks(QByteArrayView procStat) {
     constexpr std::size_t fieldCount = 8; // user nice system idle iowait irq softirq steal
     QList<CPUTicks> ticks;
     std::optional<quint64> previous;
-    LineReader lines(procStat);
-    Line line;
+    TextFields::Lines lines(procStat);
+    TextFields::Line line;
     while (lines.next(line)) {
         if (!line.text.startsWith("cpu")) {
             // A cut-short "c" or "cp" may be the start of another processor line.
@@ -190,11 +112,11 @@ std::optional<QList<CPUTicks>> processorTicks(QByteArrayView procStat) {
                 return ticks;
             continue;
         }
-        Words words(line.text);
+        TextFields::Words words(line.text);
         const QByteArrayView name = words.next();
         if (name == "cpu")
             continue; // the whole machine, not a processor
-        const std::optional<quint64> cpu = number(name.sliced(3));
+        const std::optional<quint64> cpu = TextFields::decimal(name.sliced(3));
         if (!cpu || !line.complete || (previous && *cpu <= *previous))
             return std::nullopt;
         previous = cpu;
@@ -219,7 +141,7 @@ std::optional<MemoryReading> memory(QByteArrayView procMeminfo) {
     const auto& [total, anon, shmem, unreclaimable, kernelStack, pageTables, zswap] = *values;
     const std::optional<quint64> app = sum({anon, shmem});
     const std::optional<quint64> wired = sum({unreclaimable, kernelStack, pageTables});
-    const std::optional<quint64> totalBytes = kibibytes(total);
+    const std::optional<quint64> totalBytes = TextFields::bytesFromKibibytes(total);
     if (!app || !wired || !totalBytes)
         return std::nullopt;
     return MemoryReading::parse(*app, 0, *wired, zswap.value_or(0), 1024, *totalBytes);
@@ -228,7 +150,7 @@ std::optional<MemoryReading> memory(QByteArrayView procMeminfo) {
 std::optional<quint64> physicalMemory(QByteArrayView procMeminfo) {
     static constexpr std::array<QByteArrayView, 1> keys{"MemTotal"};
     const auto values = meminfoValues(procMeminfo, keys);
-    return values ? kibibytes((*values)[0]) : std::nullopt;
+    return values ? TextFields::bytesFromKibibytes((*values)[0]) : std::nullopt;
 }
 
 std::optional<quint64> swapUsed(QByteArrayView procMeminfo) {
@@ -236,8 +158,8 @@ std::optional<quint64> swapUsed(QByteArrayView procMeminfo) {
     const auto values = meminfoValues(procMeminfo, keys);
     if (!values)
         return std::nullopt;
-    const std::optional<quint64> total = kibibytes((*values)[0]);
-    const std::optional<quint64> free = kibibytes((*values)[1]);
+    const std::optional<quint64> total = TextFields::bytesFromKibibytes((*values)[0]);
+    const std::optional<quint64> free = TextFields::bytesFromKibibytes((*values)[1]);
     if (!total || !free || *free > *total)
         return std::nullopt;
     return *total - *free;
@@ -245,8 +167,8 @@ std::optional<quint64> swapUsed(QByteArrayView procMeminfo) {
 
 MemoryPressure memoryPressure(QByteArrayView procPressureMemory) {
     std::optional<bool> some, full;
-    LineReader lines(procPressureMemory);
-    Line line;
+    TextFields::Lines lines(procPressureMemory);
+    TextFields::Line line;
     while (lines.next(line)) {
         std::optional<bool>* target = line.text.startsWith("some ")   ? &some
                                       : line.text.startsWith("full ") ? &full
@@ -272,20 +194,20 @@ std::optional<InterfaceCounters> interfaceCounters(QByteArrayView procNetDev,
     const QByteArray wanted = interface.toUtf8();
     if (wanted.isEmpty())
         return std::nullopt;
-    LineReader lines(procNetDev);
-    Line line;
+    TextFields::Lines lines(procNetDev);
+    TextFields::Line line;
     while (lines.next(line)) {
         // Counters never contain a colon, so the last one ends the name.
         const qsizetype colon = line.text.lastIndexOf(':');
-        if (colon < 0 || trimmedBlanks(line.text.first(colon)) != wanted)
+        if (colon < 0 || TextFields::trimmedBlanks(line.text.first(colon)) != wanted)
             continue;
         if (!line.complete)
             return std::nullopt;
         std::array<quint64, fieldCount> field{};
         int count = 0;
-        Words words(line.text.sliced(colon + 1));
+        TextFields::Words words(line.text.sliced(colon + 1));
         for (QByteArrayView word = words.next(); !word.isEmpty(); word = words.next(), ++count) {
-            const std::optional<quint64> value = number(word);
+            const std::optional<quint64> value = TextFields::decimal(word);
             if (!value || count == fieldCount)
                 return std::nullopt;
             field[std::size_t(count)] = *value;
@@ -308,13 +230,7 @@ bool countsAsDisk(QStringView blockName) {
 std::optional<int> entryNumber(QStringView name, QStringView stem) {
     if (!name.startsWith(stem))
         return std::nullopt;
-    const QStringView digits = name.sliced(stem.size());
-    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), isDigit))
-        return std::nullopt;
-    bool ok = false;
-    const int number = digits.toInt(&ok);
-    return ok ? std::optional(number) : std::nullopt;
+    return TextFields::decimal<int>(name.sliced(stem.size()));
 }
 
 std::optional<DiskTotals> diskTotals(QByteArrayView procDiskstats, const QStringList& wholeDisks) {
@@ -333,12 +249,12 @@ std::optional<DiskTotals> diskTotals(QByteArrayView procDiskstats, const QString
     QList<bool> seen(wanted.size(), false);
     QList<std::pair<quint64, quint64>> devices;
     quint64 read = 0, written = 0;
-    LineReader lines(procDiskstats);
-    Line line;
+    TextFields::Lines lines(procDiskstats);
+    TextFields::Line line;
     while (lines.next(line)) {
-        Words words(line.text);
-        const std::optional<quint64> major = number(words.next());
-        const std::optional<quint64> minor = number(words.next());
+        TextFields::Words words(line.text);
+        const std::optional<quint64> major = TextFields::decimal(words.next());
+        const std::optional<quint64> minor = TextFields::decimal(words.next());
         const qsizetype disk = wanted.indexOf(words.next());
         if (disk < 0)
             continue;

@@ -1,6 +1,6 @@
 #include "ProcessText.h"
 
-#include "TextBlanks.h"
+#include "TextFields.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,55 +11,19 @@
 
 namespace {
 
-QList<QByteArrayView> split(QByteArrayView text, char separator) {
-    QList<QByteArrayView> parts;
-    qsizetype start = 0;
-    for (qsizetype found = text.indexOf(separator); found >= 0;
-         start = found + 1, found = text.indexOf(separator, start))
-        parts.append(text.sliced(start, found - start));
-    parts.append(text.sliced(start));
-    return parts;
-}
-
 // Calls `visit` with each line of a text, walked in place (these texts are read for every
 // process at each look) until it returns false. False for a text cut short: each line must end
 // with its newline.
 template <class Visit> bool eachLine(QByteArrayView text, Visit visit) {
     if (text.isEmpty() || !text.endsWith('\n'))
         return false;
-    const std::string_view whole(text.data(), size_t(text.size()));
-    for (size_t start = 0, end = 0; start < whole.size(); start = end + 1) {
-        end = whole.find('\n', start);
-        if (!visit(whole.substr(start, end - start)))
+    TextFields::Lines lines(text);
+    for (TextFields::Line line; lines.next(line);) {
+        // std::string_view's prefix tests are inlined, QByteArrayView's are a library call.
+        if (!visit(std::string_view(line.text.data(), size_t(line.text.size()))))
             break;
     }
     return true;
-}
-
-// A plain decimal count; absent for anything else, including a value beyond 64 bits.
-std::optional<quint64> number(QByteArrayView word) {
-    if (word.isEmpty())
-        return std::nullopt;
-    quint64 value = 0;
-    for (char c : word) {
-        if (c < '0' || c > '9' || qMulOverflow(value, quint64(10), &value) ||
-            qAddOverflow(value, quint64(c - '0'), &value))
-            return std::nullopt;
-    }
-    return value;
-}
-
-// "<blanks>1234 kB" in bytes.
-std::optional<quint64> kibibytes(QByteArrayView value) {
-    const QByteArrayView text = trimmedBlanks(value);
-    const qsizetype space = text.indexOf(' ');
-    if (space < 0 || trimmedBlanks(text.sliced(space)) != "kB")
-        return std::nullopt;
-    const std::optional<quint64> kB = number(text.first(space));
-    quint64 bytes = 0;
-    if (!kB || qMulOverflow(*kB, quint64(1024), &bytes))
-        return std::nullopt;
-    return bytes;
 }
 
 int hexDigit(char c) {
@@ -136,13 +100,12 @@ struct Mapping {
 // has an inode and a path; unmappable so far when it is also never writable.
 std::optional<Mapping> mappingHeader(QByteArrayView line) {
     QList<QByteArrayView> words;
-    for (QByteArrayView word : split(line, ' ')) {
-        if (!word.isEmpty())
-            words.append(word);
-    }
+    TextFields::Words reader(line);
+    for (QByteArrayView word = reader.next(); !word.isEmpty(); word = reader.next())
+        words.append(word);
     if (words.size() < 5)
         return std::nullopt;
-    const QList<QByteArrayView> bounds = split(words[0], '-');
+    const QList<QByteArrayView> bounds = TextFields::split(words[0], '-');
     const QByteArrayView permissions = words[1];
     if (bounds.size() != 2 || permissions.size() != 4)
         return std::nullopt;
@@ -158,7 +121,8 @@ std::optional<Mapping> mappingHeader(QByteArrayView line) {
 
 // Device memory (VM_IO, VM_PFNMAP) is never a file's pages.
 bool deviceMemory(QByteArrayView flags) {
-    for (QByteArrayView flag : split(flags, ' ')) {
+    TextFields::Words words(flags);
+    for (QByteArrayView flag = words.next(); !flag.isEmpty(); flag = words.next()) {
         if (flag == "io" || flag == "pf")
             return true;
     }
@@ -187,7 +151,8 @@ std::optional<quint64> ProcessText::footprint(QByteArrayView procStatus) {
         // A second line of the same kind is as malformed as an unreadable value.
         if (!value->has_value()) {
             const size_t colon = line.find(':') + 1;
-            *value = kibibytes(QByteArrayView(line.data() + colon, qsizetype(line.size() - colon)));
+            *value = TextFields::kibibytes(
+                QByteArrayView(line.data() + colon, qsizetype(line.size() - colon)));
             if (*value)
                 return true;
         }
@@ -218,7 +183,7 @@ std::optional<QString> ProcessText::applicationID(QByteArrayView procCgroup) {
         // hierarchy-ID:controller-list:cgroup-path; the path may hold colons of its own.
         const qsizetype first = line.indexOf(':');
         const qsizetype second = first < 0 ? -1 : line.indexOf(':', first + 1);
-        if (first <= 0 || second < 0 || !number(line.first(first)))
+        if (first <= 0 || second < 0 || !TextFields::decimal(line.first(first)))
             return wellFormed = false;
         const QByteArrayView controllers = line.sliced(first + 1, second - first - 1);
         const QByteArrayView path = line.sliced(second + 1);
@@ -243,7 +208,7 @@ std::optional<QString> ProcessText::applicationID(QByteArrayView procCgroup) {
         return std::nullopt;
     // The process's unit is the deepest unit in its path: below it there are at most the unit's
     // own sub-groups, above it the slices and the user's service manager.
-    const QList<QByteArrayView> components = split(path->sliced(1), '/');
+    const QList<QByteArrayView> components = TextFields::split(path->sliced(1), '/');
     for (auto component = components.crbegin(); component != components.crend(); ++component) {
         if (component->endsWith(".scope") || component->endsWith(".service"))
             return unitApplicationID(*component);
@@ -260,7 +225,7 @@ std::optional<QString> ProcessText::unitApplicationID(QByteArrayView unitName) {
         body.chop(6);
         if (body.contains('@'))
             return std::nullopt;
-        const QList<QByteArrayView> parts = split(body, '-');
+        const QList<QByteArrayView> parts = TextFields::split(body, '-');
         if (parts.size() != 2 && parts.size() != 3)
             return std::nullopt;
         return applicationIDPart(parts, parts.size() - 2);
@@ -275,7 +240,7 @@ std::optional<QString> ProcessText::unitApplicationID(QByteArrayView unitName) {
                 return std::nullopt;
             body = body.first(at);
         }
-        const QList<QByteArrayView> parts = split(body, '-');
+        const QList<QByteArrayView> parts = TextFields::split(body, '-');
         // Without '@', three parts are the earlier app-<launcher>-<id>-<random>.service naming.
         if (parts.size() == 1 || parts.size() == 2 || (parts.size() == 3 && at < 0))
             return applicationIDPart(parts, parts.size() == 3 ? 1 : parts.size() - 1);
@@ -301,7 +266,7 @@ ProcessText::unmappableFilePages(QByteArrayView procSmaps) {
         current.reset();
     };
     const auto field = [](std::string_view line, std::string_view key) -> std::optional<quint64> {
-        return kibibytes(
+        return TextFields::kibibytes(
             QByteArrayView(line.data() + key.size(), qsizetype(line.size() - key.size())));
     };
     const bool complete = eachLine(procSmaps, [&](std::string_view line) {

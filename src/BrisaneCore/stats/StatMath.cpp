@@ -1,5 +1,7 @@
 #include "StatMath.h"
 
+#include "RawValues.h"
+
 #include <QtEndian>
 #include <QtNumeric>
 
@@ -66,29 +68,25 @@ std::optional<quint64> MemoryReading::swapUsed(QByteArrayView record) {
     return used;
 }
 
+namespace {
+
+constexpr auto memoryPressures = rawValues<RawValue<MemoryPressure>>({
+    {MemoryPressure::normal, "Normal"},
+    {MemoryPressure::warning, "Warning"},
+    {MemoryPressure::critical, "Critical"},
+    {MemoryPressure::unavailable, "Unavailable"},
+});
+
+} // namespace
+
 namespace MemoryPressures {
 
 QString rawValue(MemoryPressure pressure) {
-    switch (pressure) {
-    case MemoryPressure::normal:
-        return QStringLiteral("Normal");
-    case MemoryPressure::warning:
-        return QStringLiteral("Warning");
-    case MemoryPressure::critical:
-        return QStringLiteral("Critical");
-    case MemoryPressure::unavailable:
-        break;
-    }
-    return QStringLiteral("Unavailable");
+    return memoryPressures.id(pressure);
 }
 
 std::optional<MemoryPressure> fromRawValue(const QString& rawValue) {
-    for (MemoryPressure pressure : {MemoryPressure::normal, MemoryPressure::warning,
-                                    MemoryPressure::critical, MemoryPressure::unavailable}) {
-        if (MemoryPressures::rawValue(pressure) == rawValue)
-            return pressure;
-    }
-    return std::nullopt;
+    return memoryPressures.from(rawValue);
 }
 
 MemoryPressure decode(quint32 level) {

@@ -2,6 +2,7 @@
 
 #include "StatMath.h"
 #include "StorageData.h"
+#include "TextFields.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -142,9 +143,8 @@ std::optional<qint64> BackupReadings::lockOwner(QByteArrayView lock) {
     qsizetype digits = 0;
     while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
         ++digits;
-    bool ok = false;
-    const qint64 pid = text.first(digits).toLongLong(&ok);
-    return ok && pid > 0 ? std::optional<qint64>(pid) : std::nullopt;
+    const std::optional<qint64> pid = TextFields::decimal<qint64>(text.first(digits));
+    return pid > 0 ? pid : std::nullopt;
 }
 
 QString BackupFormat::status(const BackupReading& reading, qint64 now, const QLocale& locale) {

@@ -1,21 +1,11 @@
 #include "MountTable.h"
 
+#include "TextFields.h"
+
 #include <QFile>
 #include <QHash>
 
 namespace {
-
-QList<QByteArrayView> split(QByteArrayView text, char separator) {
-    QList<QByteArrayView> parts;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == separator) {
-            parts.append(text.sliced(start, i - start));
-            start = i + 1;
-        }
-    }
-    return parts;
-}
 
 // The kernel writes space, tab, newline and backslash in paths as \ooo.
 QString unescaped(QByteArrayView field) {
@@ -74,8 +64,8 @@ std::optional<QList<MountEntry>> MountTable::parse(QByteArrayView mountinfo) {
     // Mount id, parent id, major:minor, root, mount point, options, optional fields up to "-",
     // then type, source and the file system's own options.
     constexpr qsizetype firstOptional = 6;
-    for (const QByteArrayView line : split(mountinfo.chopped(1), '\n')) {
-        const QList<QByteArrayView> fields = split(line, ' ');
+    for (const QByteArrayView line : TextFields::split(mountinfo.chopped(1), '\n')) {
+        const QList<QByteArrayView> fields = TextFields::split(line, ' ');
         qsizetype dash = firstOptional;
         while (dash < fields.size() && fields[dash] != "-")
             ++dash;
@@ -156,7 +146,7 @@ QString MountTable::linkText(QStringView name) {
 
 QString MountTable::systemName(QByteArrayView osRelease) {
     QString name;
-    for (const QByteArrayView line : split(osRelease, '\n')) {
+    for (const QByteArrayView line : TextFields::split(osRelease, '\n')) {
         if (line.startsWith("NAME="))
             name = shellValue(line.sliced(5).trimmed());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "WeatherData.h"
+#include "WeatherCoordinate.h"
+#include "WeatherSnapshot.h"
 
 #include <QByteArrayView>
 #include <QDate>

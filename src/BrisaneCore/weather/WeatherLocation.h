@@ -1,6 +1,7 @@
 #pragma once
 
-#include "WeatherData.h"
+#include "WeatherCoordinate.h"
+#include "WeatherFailure.h"
 
 #include <QDateTime>
 #include <QJsonValue>

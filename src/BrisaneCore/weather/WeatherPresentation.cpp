@@ -1,6 +1,7 @@
 #include "WeatherPresentation.h"
 
 #include "ModulePreferences.h"
+#include "WeatherStatus.h"
 
 #include <cmath>
 

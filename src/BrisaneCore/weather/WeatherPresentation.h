@@ -1,6 +1,7 @@
 #pragma once
 
-#include "WeatherData.h"
+#include "WeatherFailure.h"
+#include "WeatherSnapshot.h"
 
 #include <QDateTime>
 #include <QList>

@@ -9,7 +9,7 @@
 #include "Palette.h"
 #include "PanelLayout.h"
 #include "StoredSetting.h"
-#include "WeatherData.h"
+#include "WeatherStyle.h"
 
 #include <QObject>
 #include <QSizeF>

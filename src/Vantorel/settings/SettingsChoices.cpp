@@ -4,7 +4,7 @@
 #include "NowPlayingStyle.h"
 #include "Palette.h"
 #include "PanelLayout.h"
-#include "WeatherData.h"
+#include "WeatherStyle.h"
 
 namespace {
 template <class Cases, class RawValue, class Title>

@@ -4,7 +4,8 @@
 
 namespace {
 
-const StoragePresentation& empty() {
+// What the module shows before its first sample and once cleared.
+const StoragePresentation& noStorage() {
     static const StoragePresentation value;
     return value;
 }
@@ -110,7 +111,7 @@ void StorageStats::cancel(bool clear) {
     // A sleeping loop ends now; one waiting for its sample ends when the sample comes.
     m_sampling.cancel();
     if (clear)
-        apply(empty());
+        apply(noStorage());
 }
 
 void StorageStats::tick(qint64 token) {

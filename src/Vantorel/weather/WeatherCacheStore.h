@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WeatherData.h"
+#include "WeatherCache.h"
 
 #include <optional>
 

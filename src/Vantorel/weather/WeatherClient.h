@@ -2,8 +2,10 @@
 
 #include "Clock.h"
 #include "OpenMeteo.h"
+#include "WeatherCache.h"
 #include "WeatherCacheStore.h"
-#include "WeatherData.h"
+#include "WeatherCoordinate.h"
+#include "WeatherSnapshot.h"
 
 #include <QFuture>
 #include <QNetworkAccessManager>

@@ -4,6 +4,7 @@
 #include "LocationSource.h"
 #include "WeatherClient.h"
 #include "WeatherPresentation.h"
+#include "WeatherRefreshPolicy.h"
 #include "WeatherSources.h"
 
 #include <QObject>

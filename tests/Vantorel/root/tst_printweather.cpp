@@ -1,6 +1,5 @@
 #include "FileTesting.h"
 #include "Fixtures.h"
-#include "WeatherData.h"
 #include "WeatherServer.h"
 
 #include <QDir>

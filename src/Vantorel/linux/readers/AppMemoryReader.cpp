@@ -4,10 +4,10 @@
 
 #include "KernelText.h"
 #include "ProcessText.h"
+#include "TextFields.h"
 
 #include <QDir>
 #include <QFile>
-#include <QtNumeric>
 
 #include <algorithm>
 #include <climits>
@@ -37,17 +37,6 @@ std::optional<QString> realPath(const QString& path) {
     if (!::realpath(QFile::encodeName(path).constData(), resolved))
         return std::nullopt;
     return QFile::decodeName(resolved);
-}
-
-// A process's number from the name of its /proc folder; none for the other names.
-std::optional<int> processNumber(QByteArrayView name) {
-    int number = 0;
-    for (char c : name) {
-        if (c < '0' || c > '9' || qMulOverflow(number, 10, &number) ||
-            qAddOverflow(number, c - '0', &number))
-            return std::nullopt;
-    }
-    return name.isEmpty() ? std::nullopt : std::optional(number);
 }
 
 std::optional<QByteArray> linkTarget(int folder, const QByteArray& path) {
@@ -87,11 +76,11 @@ QList<AppMemoryRow> AppMemoryReader::sample(int limit) {
     // Only the numbered names are kept, and none is decoded: a sample lists /proc every few
     // seconds.
     if (folder.isOpen())
-        KernelFiles::eachEntry(m_setup.roots.proc,
-                               [&listed](const KernelFiles::FolderEntry& entry) {
-                                   if (const std::optional<int> pid = processNumber(entry.name))
-                                       listed.push_back({*pid, entry.inode});
-                               });
+        KernelFiles::eachEntry(
+            m_setup.roots.proc, [&listed](const KernelFiles::FolderEntry& entry) {
+                if (const std::optional<int> pid = TextFields::decimal<int>(entry.name))
+                    listed.push_back({*pid, entry.inode});
+            });
     std::sort(listed.begin(), listed.end(),
               [](const ListedProcess& a, const ListedProcess& b) { return a.pid < b.pid; });
     std::map<int, KnownProcess> seen;

@@ -2,6 +2,7 @@
 
 #include "KernelFiles.h"
 #include "KernelText.h"
+#include "TextFields.h"
 
 #include <algorithm>
 
@@ -10,14 +11,6 @@ namespace {
 // The kernel numbers processors below its build limit, 8192 at most; its lists are ascending, so
 // a list never names more processors than that.
 constexpr int processorLimit = 8192;
-
-std::optional<int> number(QByteArrayView text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok || value < 0)
-        return std::nullopt;
-    return value;
-}
 
 std::optional<QList<int>> listFile(const QString& path) {
     const std::optional<QByteArray> text = KernelFiles::read(path);
@@ -33,10 +26,14 @@ std::optional<QList<int>> ProcessorClusters::parseList(QByteArrayView text) {
     const QByteArrayView trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return result;
-    for (const QByteArray& part : trimmed.toByteArray().split(',')) {
+    // Blanks around the numbers are allowed.
+    const auto number = [](QByteArrayView text) {
+        return TextFields::decimal<int>(text.trimmed());
+    };
+    for (const QByteArrayView part : TextFields::split(trimmed, ',')) {
         const qsizetype dash = part.indexOf('-');
-        const std::optional<int> first = number(dash < 0 ? part : part.left(dash));
-        const std::optional<int> last = dash < 0 ? first : number(part.mid(dash + 1));
+        const std::optional<int> first = number(dash < 0 ? part : part.first(dash));
+        const std::optional<int> last = dash < 0 ? first : number(part.sliced(dash + 1));
         if (!first || !last || *last < *first || *last >= processorLimit ||
             (!result.isEmpty() && *first <= result.last()))
             return std::nullopt;
