@@ -31,6 +31,7 @@ void setDefault(const char* variable, const QByteArray& value) {
 // probe.
 extern "C" __attribute__((visibility("default"))) int vantorelProgramMain(int argc, char* argv[]) {
     DesktopPlatform::limitHeapArenas();
+    TerminationSignals::survivePeerLoss();
     QStringList arguments;
     for (int index = 1; index < argc; ++index)
         arguments.append(QString::fromLocal8Bit(argv[index]));

@@ -15,7 +15,17 @@ void handle(int signal) {
     const char number = char(signal);
     [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], &number, 1);
 }
+
+void brokenPipe(int) {}
 } // namespace
+
+void TerminationSignals::survivePeerLoss() {
+    struct sigaction action = {};
+    action.sa_handler = brokenPipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGPIPE, &action, nullptr);
+}
 
 TerminationSignals::TerminationSignals(QObject* parent)
     : QObject(parent) {

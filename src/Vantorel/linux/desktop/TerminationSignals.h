@@ -14,6 +14,11 @@ public:
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override;
 
+    // A peer that goes away (the X server, a closed pipe) makes the next write fail instead of
+    // killing the program with SIGPIPE, so it can end in order and say why. A handler rather than
+    // ignoring the signal, so programs started from here get the default back at exec.
+    static void survivePeerLoss();
+
 signals:
     void received(int signal);
 
