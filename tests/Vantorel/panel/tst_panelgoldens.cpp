@@ -1,4 +1,5 @@
 #include "GoldenImages.h"
+#include "QuietStorage.h"
 #include "ViewTesting.h"
 
 #include "AutostartEntry.h"
@@ -83,21 +84,6 @@ public:
         return QtFuture::makeReadyFuture(std::optional<PreparedStats>(readings()));
     }
     QFuture<void> stop() override { return QtFuture::makeReadyFuture(); }
-};
-
-// A storage reader whose every sample is the same presentation.
-class FixedStorage : public StorageSource {
-public:
-    QFuture<void> claim(qint64) override { return QtFuture::makeReadyFuture(); }
-    QFuture<void> release(qint64) override { return QtFuture::makeReadyFuture(); }
-    QFuture<bool> checkMounts(bool, qint64) override { return QtFuture::makeReadyFuture(true); }
-    QFuture<void> mountsChanged(qint64) override { return QtFuture::makeReadyFuture(); }
-    QFuture<void> namesChanged(qint64) override { return QtFuture::makeReadyFuture(); }
-    QFuture<bool> refreshSpaces(bool, qint64) override { return QtFuture::makeReadyFuture(true); }
-    QFuture<double> refreshBackup(qint64) override { return QtFuture::makeReadyFuture(60.0); }
-    QFuture<std::optional<StoragePresentation>> sample(qint64) override {
-        return QtFuture::makeReadyFuture(std::optional<StoragePresentation>(volumes()));
-    }
 };
 
 constexpr quint64 MiB = quint64(1) << 20;
@@ -209,7 +195,7 @@ void PanelGoldensTest::cleanup() {
 void PanelGoldensTest::makeModel() {
     ModuleSources sources;
     sources.stats = [] { return std::make_unique<FixedStats>(); };
-    sources.storage = std::make_unique<FixedStorage>();
+    sources.storage = std::make_unique<FixedStorage>(volumes());
     sources.appMemory = std::make_unique<FixedApps>();
     sources.nowPlayingAdapter = m_adapters->path("fed");
     sources.applicationNames = [](const QString&) { return QStringLiteral("Media Player"); };
