@@ -30,15 +30,25 @@ PanelController::PanelController(PanelModel& model, UserDefaults& defaults, Pane
     , m_escape(*platform.keys, [this] { escapePressed(); })
     , m_resize(defaults)
     , m_layoutPreferences(defaults) {
-    connect(m_platform.pointer.get(), &PointerMonitor::moved, this, [this] { pointerChanged(); });
-    // Judged on the next turn of the event loop, with the place of the release, so a click that
-    // also reaches the panel is handled there first.
-    connect(m_platform.pointer.get(), &PointerMonitor::released, this, [this](QPoint at) {
-        if (!m_visible || m_model.alwaysOnTop())
-            return;
-        QMetaObject::invokeMethod(
-            this, [this, at] { outsideClick(at); }, Qt::QueuedConnection);
+    connect(m_platform.hotZones.get(), &HotZoneSensor::entered, this, [this](const QString& key) {
+        m_corner = key;
+        pointerMoved();
     });
+    connect(m_platform.hotZones.get(), &HotZoneSensor::left, this, [this](const QString& key) {
+        if (m_corner == key)
+            m_corner.reset();
+        pointerMoved();
+    });
+    connect(m_platform.surface.get(), &PanelWindowSurface::entered, this, [this] {
+        m_overPanel = true;
+        pointerMoved();
+    });
+    connect(m_platform.surface.get(), &PanelWindowSurface::left, this, [this] {
+        m_overPanel = false;
+        pointerMoved();
+    });
+    connect(m_platform.surface.get(), &PanelWindowSurface::clickedOutside, this,
+            &PanelController::outsideClick);
     connect(m_platform.windows.get(), &WindowSystem::activated, this,
             &PanelController::otherApplicationActivated);
     connect(m_platform.displays.get(), &DisplaySource::changed, this,
@@ -49,7 +59,7 @@ PanelController::PanelController(PanelModel& model, UserDefaults& defaults, Pane
     m_frameAnimation.setEasingCurve(QEasingCurve::InOutQuad);
     connect(&m_frameAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         if (m_window)
-            m_window->setFrame(v.toRect());
+            setFrame(v.toRect());
     });
     m_opacityAnimation.setEasingCurve(QEasingCurve::InOutQuad);
     connect(&m_opacityAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
@@ -95,26 +105,38 @@ void PanelController::toggle() {
     if (m_visible)
         hide();
     else
-        show(false);
+        show();
 }
 
-void PanelController::show(bool hover) {
-    if (m_visible)
+// Nothing of the machine is shown over a locker.
+bool PanelController::lockedNow() const {
+    if (!m_platform.lock || !m_platform.lock->locked())
+        return false;
+    qCDebug(logPanel, "not shown: the session is locked");
+    return true;
+}
+
+void PanelController::show() {
+    if (m_visible || lockedNow())
         return;
-    // Nothing of the machine is shown over a locker.
-    if (m_platform.lock && m_platform.lock->locked()) {
-        qCDebug(logPanel, "not shown: the session is locked");
+    if (const std::optional<PanelDisplay> display = m_platform.surface->summonDisplay(displays()))
+        open(*display, false);
+}
+
+void PanelController::showFromCorner(const QString& displayKey) {
+    if (m_visible || lockedNow())
         return;
-    }
-    const std::optional<PanelDisplay> under =
-        PanelGeometry::displayUnder(displays(), m_platform.pointer->position());
-    if (!under)
-        return;
+    if (const std::optional<PanelDisplay> display =
+            PanelGeometry::connected(displays(), displayKey))
+        open(*display, true);
+}
+
+void PanelController::open(const PanelDisplay& display, bool hover) {
     QElapsedTimer summon;
     summon.start();
-    m_screen = under;
-    chooseLayout(*under);
-    const QRect target = frame(*under);
+    m_screen = display;
+    chooseLayout(display);
+    const QRect target = frame(display);
     m_leave.reset();
     m_transition.reset();
 
@@ -135,7 +157,7 @@ void PanelController::show(bool hover) {
     m_opacityAnimation.stop();
     window->setOpacity(1);
     const bool reduced = reducedMotion();
-    setFrame(reduced ? target : seed(*under));
+    setFrame(reduced ? target : seed(display));
     if (reduced)
         window->setOpacity(0);
     if (logPanel().isDebugEnabled()) {
@@ -147,12 +169,12 @@ void PanelController::show(bool hover) {
             Qt::SingleShotConnection);
     }
     m_platform.windows->orderFront(*window);
-    qCDebug(logPanel, "shown on %s at %d,%d %dx%d (%s)", qUtf8Printable(under->key), target.x(),
+    qCDebug(logPanel, "shown on %s at %d,%d %dx%d (%s)", qUtf8Printable(display.key), target.x(),
             target.y(), target.width(), target.height(), hover ? "corner" : "summoned");
 
-    escapeWanted(
-        PanelGeometry::pointerIn(target, m_platform.pointer->position(), primaryHeight()) &&
-        !m_expansion.settingsPresented);
+    // A new window: the pointer is over it only as far as the platform says now.
+    m_overPanel = m_platform.surface->pointerWithin(target).value_or(false);
+    escapeWanted(m_overPanel && !m_expansion.settingsPresented);
     animate(target, true, reduced);
 }
 
@@ -199,13 +221,15 @@ void PanelController::wait(std::chrono::milliseconds delay, std::function<void()
 }
 
 void PanelController::setFrame(const QRect& frame) {
-    m_window->setFrame(frame);
+    m_frame = frame;
+    m_platform.surface->place(*m_window, frame, *m_screen);
+    m_window->layOut(frame.size());
 }
 
 void PanelController::slide(const QRect& target) {
     m_frameAnimation.stop();
     m_frameAnimation.setDuration(int(slideDuration.count()));
-    m_frameAnimation.setStartValue(m_window->geometry());
+    m_frameAnimation.setStartValue(m_frame);
     m_frameAnimation.setEndValue(target);
     m_frameAnimation.start();
 }
@@ -349,39 +373,44 @@ void PanelController::escapePressed() {
 }
 
 void PanelController::pointerChanged() {
-    const QPoint at = m_platform.pointer->position();
+    if (!m_visible || !m_window) {
+        judgePointer(m_overPanel, false);
+        return;
+    }
+    const bool overPanel = m_platform.surface->pointerWithin(m_frame).value_or(m_overPanel);
+    const std::optional<PanelDisplay> display = shownDisplay();
+    judgePointer(overPanel, display && m_platform.hotZones->contains(display->key));
+}
+
+void PanelController::pointerMoved() {
+    judgePointer(m_overPanel, m_corner && m_screen && *m_corner == m_screen->key);
+}
+
+void PanelController::judgePointer(bool overPanel, bool inShownCorner) {
     if (!m_visible) {
         if (m_animating)
             return;
-        const std::optional<PanelDisplay> corner = PanelGeometry::hotZoneUnder(displays(), at);
-        if (!corner) {
+        if (!m_corner) {
             m_dwell.reset();
             m_dwellScreen.reset();
             return;
         }
-        if (m_dwellScreen == corner->key)
+        if (m_dwellScreen == m_corner)
             return;
-        m_dwellScreen = corner->key;
-        m_dwell = m_platform.clock->after(dwellDelay, [this, key = corner->key] {
-            const QList<PanelDisplay> now = displays();
-            const std::optional<PanelDisplay> display = PanelGeometry::connected(now, key);
-            if (display && PanelGeometry::pointerInHotZone(*display, m_platform.pointer->position(),
-                                                           PanelGeometry::primaryHeight(now)))
-                show(true);
+        m_dwellScreen = m_corner;
+        m_dwell = m_platform.clock->after(dwellDelay, [this, key = *m_corner] {
+            if (m_platform.hotZones->contains(key))
+                showFromCorner(key);
         });
         return;
     }
     if (!m_window)
         return;
-    const double primary = primaryHeight();
-    const QRect window = m_window->geometry();
-    escapeWanted(PanelGeometry::pointerIn(window, at, primary) && !m_expansion.settingsPresented);
+    escapeWanted(overPanel && !m_expansion.settingsPresented);
     m_dwell.reset();
     m_dwellScreen.reset();
-    const PanelGeometry::PanelHold hold{.pinned = m_expansion.keepsOpen,
-                                        .settingsOpen = m_expansion.settingsPresented,
-                                        .dragging = m_resize.dragging()};
-    if (PanelGeometry::staysOpen(at, window, shownDisplay(), primary, hold)) {
+    if (overPanel || inShownCorner || m_expansion.keepsOpen || m_expansion.settingsPresented ||
+        m_resize.dragging()) {
         m_leave.reset();
         return;
     }
@@ -402,12 +431,12 @@ void PanelController::togglePin() {
     pointerChanged();
 }
 
-void PanelController::outsideClick(QPoint point) {
+void PanelController::outsideClick() {
     if (!m_visible || !m_window)
         return;
-    const bool outside = !m_window->geometry().contains(point);
-    const bool fullScreen = m_screen && m_platform.windows->isFullScreen(m_screen->frame);
-    if (PanelWindowPolicy(m_model.alwaysOnTop()).hidesForOutsideClick(outside, fullScreen))
+    const std::optional<bool> fullScreen =
+        m_screen ? m_platform.windows->isFullScreen(m_screen->frame) : std::optional(false);
+    if (PanelWindowPolicy(m_model.alwaysOnTop()).hidesForOutsideClick(true, fullScreen))
         hide();
 }
 
@@ -443,7 +472,7 @@ bool PanelController::summoned(qint32 pid) {
     if (m_visible && m_window)
         m_platform.windows->orderFront(*m_window);
     else
-        show(false);
+        show();
     return true;
 }
 
@@ -545,7 +574,7 @@ void PanelController::drag(PanelResize::Edge edge, QSizeF delta, bool done) {
     if (!resizable())
         return;
     const std::optional<QRect> target =
-        m_resize.drag(edge, delta, done, m_window->size(), *shownDisplay(), primaryHeight());
+        m_resize.drag(edge, delta, done, m_frame.size(), *shownDisplay(), primaryHeight());
     if (!target)
         return;
     setFrame(*target);

@@ -43,14 +43,15 @@ public:
 
     // The shortcut's and the status item's action.
     void toggle();
-    // Opens the panel on the display under the pointer; `hover` for the corner pause.
-    void show(bool hover);
+    // Opens the panel on the display the platform picks for a summon.
+    void show();
     void hide();
     void togglePin();
-    // Re-evaluates the corner pause, the leave delay and the Escape grab for the pointer now.
+    // Re-evaluates the corner pause, the leave delay and the Escape watch, asking the platform
+    // where the pointer is now as far as it can tell.
     void pointerChanged();
-    // A mouse button was released at `point` (global coordinates) outside this program.
-    void outsideClick(QPoint point);
+    // A mouse button was released outside the panel, in another program.
+    void outsideClick();
     void activateFromPanelClick();
     void otherApplicationActivated(qint32 pid);
     // A summon relay for `pid`; 0 means whichever instance owns the panel.
@@ -104,6 +105,12 @@ private:
     std::optional<PanelDisplay> shownDisplay() const;
 
     void chooseLayout(const PanelDisplay& display);
+    bool lockedNow() const;
+    void showFromCorner(const QString& displayKey);
+    void open(const PanelDisplay& display, bool hover);
+    // The sensors reported the pointer over or away from the panel, or in or out of a corner.
+    void pointerMoved();
+    void judgePointer(bool overPanel, bool inShownCorner);
     void escapeWanted(bool wanted);
     void escapePressed();
     bool reducedMotion() const;
@@ -138,6 +145,11 @@ private:
     bool m_firstUseMemoryHeld = true;
     std::optional<QString> m_dwellScreen;
     std::optional<PanelDisplay> m_screen;
+    // Where the sensors last saw the pointer: over the panel, in the corner of a display.
+    bool m_overPanel = false;
+    std::optional<QString> m_corner;
+    // The frame the window was last placed at.
+    QRect m_frame;
     PanelFocusReturn m_focusReturn;
     std::optional<qint32> m_previousApplication;
     bool m_visible = false;

@@ -67,7 +67,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_status = std::make_unique<StatusItemController>(
         toggle, weakly([](AppDelegate& d) {
             if (!d.m_controller->visible() && !d.m_model->pinned())
-                d.m_controller->show(false);
+                d.m_controller->show();
             d.m_controller->togglePin();
         }),
         weakly([](AppDelegate& d) { emit d.settingsRequested(); }));
@@ -133,7 +133,8 @@ void AppDelegate::applicationWillTerminate() {
     m_settings.reset();
     m_platform.summons->disconnect(this);
     disconnect(m_platform.sleep.get(), nullptr, this, nullptr);
-    m_platform.pointer->disconnect(m_controller.get());
+    m_platform.hotZones->disconnect(m_controller.get());
+    m_platform.surface->disconnect(m_controller.get());
     m_platform.windows->disconnect(m_controller.get());
     m_platform.displays->disconnect(m_controller.get());
 }

@@ -50,7 +50,6 @@ struct Settings {
 
     Settings() {
         fakes.displays->list = {left};
-        fakes.pointer->at = QPoint(600, 500);
         delegate = std::make_unique<AppDelegate>(
             defaults, fakes.platform(),
             std::make_unique<AutostartEntry>(folder.path(), QStringLiteral("/usr/bin/vantorel")),
