@@ -92,6 +92,8 @@ public:
     using Combination = std::pair<quint32, quint32>;
 
     bool connected = true;
+    // The desktop binds shortcuts itself.
+    bool desktopBinds = false;
     // Key presses can be observed.
     bool watchable = true;
     // Combinations some other program holds.
@@ -104,6 +106,7 @@ public:
     QHash<quint32, quint32> scanCodes;
 
     bool available() const override { return connected; }
+    bool desktopBindsShortcuts() const override { return desktopBinds; }
     Grab grab(quint32 keyNumber, quint32 modifiers) override {
         calls.append(QStringLiteral("grab %1/%2").arg(keyNumber).arg(modifiers));
         if (!connected)

@@ -105,6 +105,10 @@ public:
 
     // False when no combination can ever be grabbed (no display connection).
     virtual bool available() const = 0;
+    // True where the desktop binds shortcuts itself and no program may take a combination from
+    // the others: the user binds one, in the desktop's settings, to the command `vantorel`, whose
+    // launch summons the running panel. Nothing is grabbed then.
+    virtual bool desktopBindsShortcuts() const { return false; }
     // Exclusive: the combination is taken whatever lock modifiers (Caps Lock, Num Lock) are on.
     // Grabbing an already grabbed combination again answers grabbed.
     virtual Grab grab(quint32 keyNumber, quint32 modifiers) = 0;

@@ -77,7 +77,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     connect(m_model.get(), &PanelModel::pinnedChanged, this, &AppDelegate::updateStatus);
 
     m_hotKey = HotKey::make(*m_platform.keys, m_defaults, toggle);
-    if (!m_hotKey || !m_hotKey->registered()) {
+    // Where the desktop binds shortcuts itself, its binding launches the program, which summons.
+    if (!m_platform.keys->desktopBindsShortcuts() && (!m_hotKey || !m_hotKey->registered())) {
         model.setShortcutError(ShortcutRecorder::unavailable);
         qCWarning(logHotKey, "shortcut error: %s", qUtf8Printable(ShortcutRecorder::unavailable));
     }

@@ -6,6 +6,7 @@
 #include "PanelController.h"
 #include "PanelModel.h"
 #include "PanelWindow.h"
+#include "ShortcutRecorder.h"
 #include "ViewTesting.h"
 
 #include <QCoreApplication>
@@ -803,6 +804,42 @@ private slots:
         desk.advance(closing);
         QVERIFY(!desk.controller->window());
         QTEST(desk.fakes.windows->activations, "activations");
+    }
+
+    // Where the desktop binds shortcuts itself nothing is grabbed and nothing is wrong: the
+    // desktop's binding launches the program, whose relay summons the panel.
+    void aDesktopThatBindsShortcutsItself_data() {
+        QTest::addColumn<bool>("desktopBinds");
+        QTest::newRow("grabbed here") << false;
+        QTest::newRow("bound by the desktop") << true;
+    }
+    void aDesktopThatBindsShortcutsItself() {
+        QFETCH(bool, desktopBinds);
+        QTemporaryDir folder;
+        FakePanelPlatform fakes;
+        fakes.displays->list = {left, right};
+        fakes.keys->desktopBinds = desktopBinds;
+        // Also where the combination is held elsewhere.
+        fakes.keys->heldElsewhere.insert({1, ctrlAlt});
+        DefaultsFile defaults{QStringLiteral("studio.hushwell.vantorel"), folder.path()};
+        AppDelegate delegate(
+            defaults, fakes.platform(),
+            std::make_unique<AutostartEntry>(folder.path(), QStringLiteral("/usr/bin/vantorel")),
+            DesktopPlatform::moduleSources());
+        delegate.applicationDidFinishLaunching();
+        QCOMPARE(delegate.hotKey() != nullptr, !desktopBinds);
+        QCOMPARE(fakes.keys->calls.filter(QStringLiteral("grab")).isEmpty(), desktopBinds);
+        QCOMPARE(delegate.model().shortcutError().has_value(), !desktopBinds);
+        QCOMPARE(delegate.recorder()->desktopBindsShortcuts(), desktopBinds);
+        delegate.recorder()->begin();
+        QCOMPARE(delegate.model().recording(), !desktopBinds);
+        delegate.recorder()->end();
+
+        fakes.summons->summon(0);
+        QVERIFY(delegate.controller().visible());
+        fakes.clock->advance(opening);
+        fakes.surface->enter();
+        QVERIFY(fakes.keys->watches(53));
     }
 
     void hotKeyKeepsTheOldShortcutWhenTheNewOneIsTaken() {
