@@ -4,6 +4,7 @@
 #include "Logging.h"
 #include "PanelGeometry.h"
 #include "PanelModel.h"
+#include "PanelPointer.h"
 #include "PanelWindow.h"
 #include "UserDefaults.h"
 
@@ -388,29 +389,17 @@ void PanelController::pointerMoved() {
 
 void PanelController::judgePointer(bool overPanel, bool inShownCorner) {
     if (!m_visible) {
-        if (m_animating)
-            return;
-        if (!m_corner) {
-            m_dwell.reset();
-            m_dwellScreen.reset();
-            return;
-        }
-        if (m_dwellScreen == m_corner)
-            return;
-        m_dwellScreen = m_corner;
-        m_dwell = m_platform.clock->after(dwellDelay, [this, key = *m_corner] {
-            if (m_platform.hotZones->contains(key))
-                showFromCorner(key);
-        });
+        timeDwell();
         return;
     }
     if (!m_window)
         return;
-    escapeWanted(overPanel && !m_expansion.settingsPresented);
+    const PanelPointer::Shown shown =
+        PanelPointer::shown(overPanel, inShownCorner, m_expansion, m_resize.dragging());
+    escapeWanted(shown.watchesEscape);
     m_dwell.reset();
     m_dwellScreen.reset();
-    if (overPanel || inShownCorner || m_expansion.keepsOpen || m_expansion.settingsPresented ||
-        m_resize.dragging()) {
+    if (shown.stays) {
         m_leave.reset();
         return;
     }
@@ -420,6 +409,24 @@ void PanelController::judgePointer(bool overPanel, bool inShownCorner) {
         m_leave.reset();
         hide();
     });
+}
+
+void PanelController::timeDwell() {
+    switch (PanelPointer::dwell(m_corner, m_dwellScreen, m_animating)) {
+    case PanelPointer::Dwell::keep:
+        break;
+    case PanelPointer::Dwell::cancel:
+        m_dwell.reset();
+        m_dwellScreen.reset();
+        break;
+    case PanelPointer::Dwell::start:
+        m_dwellScreen = m_corner;
+        m_dwell = m_platform.clock->after(dwellDelay, [this, key = *m_corner] {
+            if (m_platform.hotZones->contains(key))
+                showFromCorner(key);
+        });
+        break;
+    }
 }
 
 void PanelController::togglePin() {

@@ -111,6 +111,7 @@ private:
     // The sensors reported the pointer over or away from the panel, or in or out of a corner.
     void pointerMoved();
     void judgePointer(bool overPanel, bool inShownCorner);
+    void timeDwell();
     void escapeWanted(bool wanted);
     void escapePressed();
     bool reducedMotion() const;
