@@ -134,8 +134,5 @@ void AppDelegate::applicationWillTerminate() {
     m_settings.reset();
     m_platform.summons->disconnect(this);
     disconnect(m_platform.sleep.get(), nullptr, this, nullptr);
-    m_platform.hotZones->disconnect(m_controller.get());
-    m_platform.surface->disconnect(m_controller.get());
-    m_platform.windows->disconnect(m_controller.get());
-    m_platform.displays->disconnect(m_controller.get());
+    m_controller->stopListening();
 }

@@ -160,7 +160,7 @@ private slots:
         QVERIFY(!desk.controller->animating());
         QVERIFY(!desk.model.modulesMounted());
         // Closed, nothing samples: once the memory is trimmed no wait is left on the clock.
-        desk.advance(PanelController::trimDelay.count());
+        desk.advance(PanelMemoryRelief::trimDelay.count());
         QCOMPARE(desk.fakes.clock->pending(), 0);
     }
 
@@ -177,7 +177,7 @@ private slots:
         QFETCH(qint64, summonAfter);
         QFETCH(int, releasedByFirstClose);
         Desk desk;
-        const qint64 settle = PanelController::launchSettleDelay.count();
+        const qint64 settle = PanelMemoryRelief::launchSettleDelay.count();
         if (summonAfter >= 0) {
             desk.advance(summonAfter);
         } else {
@@ -195,7 +195,7 @@ private slots:
         desk.shortcut();
         desk.advance(closing);
         QCOMPARE(desk.fakes.firstUseMemoryReleased, releasedByFirstClose - 1);
-        desk.advance(PanelController::trimDelay.count());
+        desk.advance(PanelMemoryRelief::trimDelay.count());
         QCOMPARE(desk.fakes.memoryRelieved, relievedBefore + 1);
         QCOMPARE(desk.fakes.firstUseMemoryReleased, releasedByFirstClose);
         QCOMPARE(desk.fakes.clock->pending(), 0);
@@ -203,7 +203,7 @@ private slots:
         for (int cycle = 1; cycle <= 2; ++cycle) {
             desk.open();
             desk.shortcut();
-            desk.advance(closing + PanelController::trimDelay.count() + settle);
+            desk.advance(closing + PanelMemoryRelief::trimDelay.count() + settle);
             QCOMPARE(desk.fakes.memoryRelieved, relievedBefore + 1 + cycle);
             QCOMPARE(desk.fakes.firstUseMemoryReleased, releasedByFirstClose);
         }
