@@ -17,12 +17,13 @@
 class QWindow;
 
 // What the panel needs from the desktop, as small interfaces: the panel runs on fakes in tests,
-// and each display server has a backend that fills them. They ask no more than a program sees
-// where it sees least: on Wayland a program learns of the pointer only over its own surfaces,
-// places no window itself and may neither take keys from others nor hand the focus on. So each
-// says what a backend may leave out: an answer it cannot give is none, an event it cannot see is
-// never sent, and the panel's rules work with what comes. All coordinates are Qt's global,
-// device-independent ones (origin top-left, y down). Everything here lives on the main thread.
+// and a display server's backend fills them (X11 is the one so far). They are shaped for a
+// display server that tells a program less than X11 does: on Wayland a program learns of the
+// pointer only over its own surfaces, places its window only through a shell protocol, and may
+// neither take keys from the others nor hand the focus on. So each says what a backend may leave
+// out: an answer it cannot give is none, an event it cannot see is never sent, and the panel's
+// rules work with what comes. All coordinates are Qt's global, device-independent ones (origin
+// top-left, y down). Everything here lives on the main thread.
 
 // The connected displays.
 class DisplaySource : public QObject {
