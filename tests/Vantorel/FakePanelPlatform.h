@@ -1,9 +1,11 @@
 #pragma once
 
-// A desktop made of plain values for the panel controller's tests: displays, pointer, key grabs,
-// other programs' windows and a clock that only moves when the test moves it.
+// A desktop made of plain values for the panel controller's tests: displays, the pointer in their
+// corners and over the panel, key grabs, other programs' windows and a clock that only moves when
+// the test moves it.
 
 #include "ManualClock.h"
+#include "PanelGeometry.h"
 #include "PanelPlatform.h"
 
 #include <QHash>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 class FakeDisplays : public DisplaySource {
     Q_OBJECT
@@ -25,20 +28,62 @@ public:
     }
 };
 
-class FakePointer : public PointerMonitor {
+// The corners of the displays: the test says which one the pointer is in.
+class FakeHotZones : public HotZoneSensor {
     Q_OBJECT
 public:
-    QPoint at;
+    // The corner the pointer is in.
+    std::optional<QString> corner;
 
-    QPoint position() const override { return at; }
-    void move(QPoint to) {
-        at = to;
-        emit moved(to);
+    bool contains(const QString& displayKey) const override { return corner == displayKey; }
+    // Into the corner of `displayKey`, or a move inside it; out of the one it was in first.
+    void enter(const QString& displayKey) {
+        if (corner && corner != displayKey)
+            emit left(*corner);
+        corner = displayKey;
+        emit entered(displayKey);
     }
-    void click(QPoint where) {
-        at = where;
-        emit released(where);
+    void leave() {
+        if (const std::optional<QString> was = std::exchange(corner, std::nullopt))
+            emit left(*was);
     }
+};
+
+// The panel's window: placed by its geometry, as on X11; the test says where the pointer is.
+class FakeSurface : public PanelWindowSurface {
+    Q_OBJECT
+public:
+    // The display summons open on: the first one when none is named, none for a key no display
+    // has.
+    std::optional<QString> summonOn;
+    // Whether the pointer is over the panel; none where the platform cannot tell.
+    std::optional<bool> within = false;
+    // Every frame placed, and on which display.
+    QList<QRect> frames;
+    QList<QString> placedOn;
+
+    std::optional<PanelDisplay> summonDisplay(const QList<PanelDisplay>& displays) const override {
+        if (summonOn)
+            return PanelGeometry::connected(displays, *summonOn);
+        return displays.isEmpty() ? std::nullopt : std::optional(displays.constFirst());
+    }
+    void place(QWindow& window, const QRect& frame, const PanelDisplay& display) override {
+        window.setGeometry(frame);
+        frames.append(frame);
+        placedOn.append(display.key);
+    }
+    std::optional<bool> pointerWithin(const QRect&) const override { return within; }
+    // The pointer comes over the panel or goes away from it; a move as X11 reports it when
+    // `within` stays what it was.
+    void enter() {
+        within = true;
+        emit entered();
+    }
+    void leave() {
+        within = false;
+        emit left();
+    }
+    void clickOutside() { emit clickedOutside(); }
 };
 
 class FakeKeys : public KeyGrabber {
@@ -47,6 +92,10 @@ public:
     using Combination = std::pair<quint32, quint32>;
 
     bool connected = true;
+    // The desktop binds shortcuts itself.
+    bool desktopBinds = false;
+    // Key presses can be observed.
+    bool watchable = true;
     // Combinations some other program holds.
     std::set<Combination> heldElsewhere;
     std::set<Combination> grabbed;
@@ -57,6 +106,7 @@ public:
     QHash<quint32, quint32> scanCodes;
 
     bool available() const override { return connected; }
+    bool desktopBindsShortcuts() const override { return desktopBinds; }
     Grab grab(quint32 keyNumber, quint32 modifiers) override {
         calls.append(QStringLiteral("grab %1/%2").arg(keyNumber).arg(modifiers));
         if (!connected)
@@ -72,7 +122,7 @@ public:
     }
     bool watch(quint32 keyNumber) override {
         calls.append(QStringLiteral("watch %1").arg(keyNumber));
-        if (!connected)
+        if (!connected || !watchable)
             return false;
         watched.insert(keyNumber);
         return true;
@@ -105,6 +155,7 @@ public:
 class FakeWindows : public WindowSystem {
     Q_OBJECT
 public:
+    // Also none where the window system does not tell.
     std::optional<qint32> active;
     // Processes that still have windows.
     std::set<qint32> running;
@@ -114,6 +165,8 @@ public:
             return std::tuple(a.x(), a.y(), a.width(), a.height()) <
                    std::tuple(b.x(), b.y(), b.width(), b.height());
         }};
+    // False for a window system that does not tell.
+    bool knowsFullScreen = true;
     std::map<const QWindow*, PanelWindowPolicy::Level> levels;
     int ordersFront = 0;
 
@@ -124,7 +177,9 @@ public:
         activations.append(pid);
         focus(pid);
     }
-    bool isFullScreen(const QRect& displayFrame) const override {
+    std::optional<bool> isFullScreen(const QRect& displayFrame) const override {
+        if (!knowsFullScreen)
+            return std::nullopt;
         return fullScreen.count(displayFrame) > 0;
     }
     bool composited() const override { return true; }
@@ -168,7 +223,8 @@ public:
 // The fakes together, with the platform that hands them to the delegate or controller.
 struct FakePanelPlatform {
     FakeDisplays* displays = new FakeDisplays;
-    FakePointer* pointer = new FakePointer;
+    FakeHotZones* hotZones = new FakeHotZones;
+    FakeSurface* surface = new FakeSurface;
     FakeKeys* keys = new FakeKeys;
     FakeWindows* windows = new FakeWindows;
     FakeSleep* sleep = new FakeSleep;
@@ -181,7 +237,8 @@ struct FakePanelPlatform {
     // Ownership moves to the platform; the raw pointers stay usable as long as it lives.
     PanelPlatform platform() {
         return PanelPlatform{std::unique_ptr<DisplaySource>(displays),
-                             std::unique_ptr<PointerMonitor>(pointer),
+                             std::unique_ptr<HotZoneSensor>(hotZones),
+                             std::unique_ptr<PanelWindowSurface>(surface),
                              std::unique_ptr<KeyGrabber>(keys),
                              std::unique_ptr<WindowSystem>(windows),
                              std::unique_ptr<SleepSource>(sleep),

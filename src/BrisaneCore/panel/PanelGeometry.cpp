@@ -141,11 +141,3 @@ std::optional<PanelDisplay> PanelGeometry::hotZoneUnder(const QList<PanelDisplay
     }
     return std::nullopt;
 }
-
-bool PanelGeometry::staysOpen(const QPoint& pointer, const QRect& window,
-                              const std::optional<PanelDisplay>& display, double primaryHeight,
-                              PanelHold hold) {
-    return pointerIn(window, pointer, primaryHeight) ||
-           (display && pointerInHotZone(*display, pointer, primaryHeight)) || hold.pinned ||
-           hold.settingsOpen || hold.dragging;
-}

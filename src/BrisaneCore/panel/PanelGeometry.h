@@ -63,15 +63,4 @@ std::optional<PanelDisplay> displayUnder(const QList<PanelDisplay>& displays,
 std::optional<PanelDisplay> hotZoneUnder(const QList<PanelDisplay>& displays,
                                          const QPoint& pointer);
 
-// What holds an open panel whatever the pointer does.
-struct PanelHold {
-    bool pinned = false;
-    bool settingsOpen = false;
-    bool dragging = false;
-};
-// Whether an open panel stays with the pointer where it is: over the window, in the hot zone of
-// the panel's display (absent when it was disconnected), or held.
-bool staysOpen(const QPoint& pointer, const QRect& window,
-               const std::optional<PanelDisplay>& display, double primaryHeight, PanelHold hold);
-
 } // namespace PanelGeometry

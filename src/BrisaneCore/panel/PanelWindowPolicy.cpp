@@ -12,8 +12,9 @@ bool PanelWindowPolicy::floatsAcrossApplications() const {
     return alwaysOnTop;
 }
 
-bool PanelWindowPolicy::hidesForOutsideClick(bool isOutside, bool inFullScreenSpace) const {
-    return !alwaysOnTop && isOutside && inFullScreenSpace;
+bool PanelWindowPolicy::hidesForOutsideClick(bool isOutside,
+                                             std::optional<bool> inFullScreenSpace) const {
+    return !alwaysOnTop && isOutside && inFullScreenSpace == true;
 }
 
 void PanelFocusReturn::willActivate(std::optional<qint32> from, qint32 ownPID) {

@@ -20,8 +20,9 @@ struct PanelWindowPolicy {
     bool activatesOnClick() const;
     bool floatsAcrossApplications() const;
     // Only a panel among the user's windows gives way to a click outside it, and only in a
-    // full-screen space (elsewhere the leave timer closes it).
-    bool hidesForOutsideClick(bool isOutside, bool inFullScreenSpace) const;
+    // full-screen space (elsewhere the leave timer closes it). A space not known to be full-screen
+    // (none: the window system does not tell) counts as an ordinary one.
+    bool hidesForOutsideClick(bool isOutside, std::optional<bool> inFullScreenSpace) const;
 
     bool operator==(const PanelWindowPolicy&) const = default;
 };

@@ -5,6 +5,10 @@
 
 std::unique_ptr<HotKey> HotKey::make(KeyGrabber& keys, const UserDefaults& defaults,
                                      std::function<void()> action) {
+    if (keys.desktopBindsShortcuts()) {
+        qCInfo(logHotKey, "the desktop binds shortcuts itself; none is grabbed");
+        return nullptr;
+    }
     if (!keys.available()) {
         qCCritical(logHotKey, "Could not install shortcut handler: no display connection");
         return nullptr;

@@ -14,8 +14,9 @@ class UserDefaults;
 class HotKey : public QObject {
     Q_OBJECT
 public:
-    // None when no key can be grabbed at all. Registers the stored shortcut; when another program
-    // holds it, the object still exists, without a registration.
+    // None when no key can be grabbed at all, or where the desktop binds shortcuts itself.
+    // Registers the stored shortcut; when another program holds it, the object still exists,
+    // without a registration.
     static std::unique_ptr<HotKey> make(KeyGrabber& keys, const UserDefaults& defaults,
                                         std::function<void()> action);
 

@@ -6,7 +6,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -17,10 +16,14 @@
 
 class QWindow;
 
-// What the panel controller needs from the desktop, as small interfaces so the controller runs
-// on fakes in tests and a second display server can be added without touching it. All
-// coordinates are Qt's global, device-independent ones (origin top-left, y down); the controller
-// converts them for the panel arithmetic. Everything here lives on the main thread.
+// What the panel needs from the desktop, as small interfaces: the panel runs on fakes in tests,
+// and a display server's backend fills them (X11 is the one so far). They are shaped for a
+// display server that tells a program less than X11 does: on Wayland a program learns of the
+// pointer only over its own surfaces, places its window only through a shell protocol, and may
+// neither take keys from the others nor hand the focus on. So each says what a backend may leave
+// out: an answer it cannot give is none, an event it cannot see is never sent, and the panel's
+// rules work with what comes. All coordinates are Qt's global, device-independent ones (origin
+// top-left, y down). Everything here lives on the main thread.
 
 // The connected displays.
 class DisplaySource : public QObject {
@@ -37,26 +40,57 @@ signals:
     void changed();
 };
 
-// The pointer everywhere on the desktop, whichever program's window it is over. Events are pushed
-// as they happen: a still pointer costs nothing.
-class PointerMonitor : public QObject {
+// The corner at the very top-left of each display (the hot zone) where a pointer pause opens the
+// panel. Events are pushed as they happen: a still pointer costs nothing.
+class HotZoneSensor : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
-    // Where the pointer is now.
-    virtual QPoint position() const = 0;
+    // Whether the pointer is in the corner of the display `displayKey` now.
+    virtual bool contains(const QString& displayKey) const = 0;
 
 signals:
-    // The pointer moved or dragged; `position` is where it is now.
-    void moved(QPoint position);
-    // A mouse button was released; `position` is where the pointer was at that moment.
-    void released(QPoint position);
+    // The pointer came into the corner of the display `displayKey`; a sensor may say so again
+    // for each move inside it.
+    void entered(const QString& displayKey);
+    // The pointer left that corner.
+    void left(const QString& displayKey);
+};
+
+// The panel's window as the window system places it and as the pointer meets it. Events are
+// pushed as they happen: a still pointer costs nothing.
+class PanelWindowSurface : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // The display, one of `displays`, a panel opens on when the shortcut, the status item or a
+    // second launch summons it; none when there is none to open on.
+    virtual std::optional<PanelDisplay>
+    summonDisplay(const QList<PanelDisplay>& displays) const = 0;
+    // Puts `window` at `frame`, on `display`, without waiting for the window system to confirm.
+    // Shown or not; each step of the panel's slide is one call.
+    virtual void place(QWindow& window, const QRect& frame, const PanelDisplay& display) = 0;
+    // Whether the pointer lies in `frame` now; none when the window system shows a program the
+    // pointer only over its own surfaces.
+    virtual std::optional<bool> pointerWithin(const QRect& frame) const = 0;
+
+signals:
+    // The pointer is over the placed window as it is now, or away from it; only while the window
+    // is shown. A surface may say either again with each move it sees.
+    void entered();
+    void left();
+    // A mouse button was released outside the shown window, in another program; sent once the
+    // click has reached the window it landed on. A window system that shows a program no clicks
+    // elsewhere never sends it.
+    void clickedOutside();
 };
 
 // System-wide key combinations, taken from every other program while held, and keys observed
 // without taking them. Keys are the platform-neutral key numbers of BarShortcut (Escape = 53)
-// and its modifier mask.
+// and its modifier mask. Where keys cannot be observed, Escape reaches the panel only through its
+// own window's key events, while it has the keyboard.
 class KeyGrabber : public QObject {
     Q_OBJECT
 public:
@@ -72,6 +106,10 @@ public:
 
     // False when no combination can ever be grabbed (no display connection).
     virtual bool available() const = 0;
+    // True where the desktop binds shortcuts itself and no program may take a combination from
+    // the others: the user binds one, in the desktop's settings, to the command `vantorel`, whose
+    // launch summons the running panel. Nothing is grabbed then.
+    virtual bool desktopBindsShortcuts() const { return false; }
     // Exclusive: the combination is taken whatever lock modifiers (Caps Lock, Num Lock) are on.
     // Grabbing an already grabbed combination again answers grabbed.
     virtual Grab grab(quint32 keyNumber, quint32 modifiers) = 0;
@@ -108,13 +146,15 @@ class WindowSystem : public QObject {
 public:
     using QObject::QObject;
 
-    // The process of the window that has the focus, if known.
+    // The process of the window that has the focus; none when no window has it, or when the window
+    // system does not tell (then no focus is given back when the panel closes).
     virtual std::optional<qint32> activePid() const = 0;
     // Gives the focus back to the most recently used window of `pid`, as a pager would. A process
     // without windows (for example one that quit meanwhile) is left alone.
     virtual void activate(qint32 pid) = 0;
-    // Whether the display with this full frame shows a full-screen window in front.
-    virtual bool isFullScreen(const QRect& displayFrame) const = 0;
+    // Whether the display with this full frame shows a full-screen window in front; none when the
+    // window system does not tell.
+    virtual std::optional<bool> isFullScreen(const QRect& displayFrame) const = 0;
     // Whether a compositor blends translucent windows with what lies behind them.
     virtual bool composited() const = 0;
 
@@ -174,7 +214,8 @@ signals:
 // Everything the panel needs from the desktop, handed to the delegate as a whole.
 struct PanelPlatform {
     std::unique_ptr<DisplaySource> displays;
-    std::unique_ptr<PointerMonitor> pointer;
+    std::unique_ptr<HotZoneSensor> hotZones;
+    std::unique_ptr<PanelWindowSurface> surface;
     std::unique_ptr<KeyGrabber> keys;
     std::unique_ptr<WindowSystem> windows;
     std::unique_ptr<SleepSource> sleep;

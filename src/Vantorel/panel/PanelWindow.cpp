@@ -35,10 +35,9 @@ void PanelWindow::unmountContent() {
     m_content.reset();
 }
 
-void PanelWindow::setFrame(const QRect& frame) {
-    setGeometry(frame);
+void PanelWindow::layOut(QSize size) {
     if (m_content)
-        m_content->setSize(frame.size());
+        m_content->setSize(size);
 }
 
 void PanelWindow::resizeEvent(QResizeEvent* event) {

@@ -11,8 +11,8 @@ class PanelModel;
 class PanelViewHost;
 class QQuickItem;
 
-// The borderless window that holds the panel view while the panel is shown. The controller sets
-// its frame; the view always fills it.
+// The borderless window that holds the panel view while the panel is shown. The window system
+// places it where the controller says; the view always fills it.
 class PanelWindow : public QQuickWindow {
     Q_OBJECT
 public:
@@ -32,9 +32,9 @@ public:
     // Destroys the view tree.
     void unmountContent();
     QQuickItem* content() const { return m_content.get(); }
-    // Moves and resizes the window and lays the view out for the new size at once, without
-    // waiting for the window system to confirm.
-    void setFrame(const QRect& frame);
+    // Lays the view out for the window's new size at once, without waiting for the window system
+    // to confirm it.
+    void layOut(QSize size);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

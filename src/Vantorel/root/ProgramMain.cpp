@@ -39,16 +39,13 @@ extern "C" __attribute__((visibility("default"))) int vantorelProgramMain(int ar
         return *status;
     TraceFile::installFromEnvironment();
 
-    // X11 (also through Xwayland) with the software scene graph; without a reachable display the
-    // program still runs, headless, so a second launch can still be relayed to it.
-    const bool chosePlatform = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    setDefault("QT_QPA_PLATFORM", "xcb;offscreen");
+    // The display server's backend, with the software scene graph; without a reachable display
+    // the program still runs, headless, so a second launch can still be relayed to it.
+    DesktopPlatform::chooseDisplayServer();
     setDefault("QT_QUICK_BACKEND", "software");
-    // An open panel repaints the same small meter rectangles about seven times a second. With
-    // shared-memory images Qt waits for a server round trip before painting over a region it
-    // flushed last frame, and every frame waits 5 ms after the change that asked for it: two
-    // extra wake-ups per frame, about 15% of the open panel's processor time.
-    setDefault("QT_XCB_NO_MITSHM", "1");
+    // An open panel repaints the same small meter rectangles about seven times a second, and every
+    // frame waits 5 ms after the change that asked for it: an extra wake-up per frame. With the
+    // X11 backend's one for shared-memory images, about 15% of the open panel's processor time.
     setDefault("QT_QPA_UPDATE_IDLE_TIME", "0");
     // Qt's own event loop instead of GLib's: nothing here needs GLib sources, and GLib's loop
     // writes to its wake-up descriptor for every event posted, where Qt's writes once a wake.
@@ -59,9 +56,7 @@ extern "C" __attribute__((visibility("default"))) int vantorelProgramMain(int ar
     QApplication app(argc, argv);
     // The panel window comes and goes; the program stays.
     QApplication::setQuitOnLastWindowClosed(false);
-    if (chosePlatform && QGuiApplication::platformName() != QLatin1String("xcb"))
-        qCWarning(logInstance, "No X11 display could be reached; running without one (%s).",
-                  qUtf8Printable(QGuiApplication::platformName()));
+    DesktopPlatform::reportDisplayServer();
 
     const bool wantsSettings = arguments.contains(CommandLine::settingsArgument);
     const auto owner = SingleInstanceOwner::acquire(

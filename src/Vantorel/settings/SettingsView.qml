@@ -30,7 +30,10 @@ Pane {
     palette.toolTipText: Appearance.text
 
     // The keyboard starts on the first control.
-    Component.onCompleted: shortcutButton.forceActiveFocus()
+    Component.onCompleted: {
+        const first = view.recorder.desktopBindsShortcuts ? layoutPicker : shortcutButton
+        first.forceActiveFocus()
+    }
 
     ScrollView {
         id: scroller
@@ -56,11 +59,22 @@ Pane {
                     Button {
                         id: shortcutButton
                         objectName: "shortcutButton"
+                        visible: !view.recorder.desktopBindsShortcuts
                         text: view.model.recording ? qsTr("Press a shortcut…")
                                                    : view.recorder.shortcutText
                         onClicked: view.model.recordPressed()
                         Accessible.name: qsTr("Keyboard shortcut: ") + text
                     }
+                }
+                Label {
+                    textFormat: Text.PlainText
+                    objectName: "desktopShortcutHint"
+                    visible: view.recorder.desktopBindsShortcuts
+                    width: parent.width
+                    text: qsTr("This desktop sets keyboard shortcuts itself. To open Vantorel with one, add a shortcut in the desktop's keyboard settings that runs the command vantorel.")
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 11
+                    color: Appearance.secondaryText
                 }
                 Label {
                     textFormat: Text.PlainText
@@ -91,6 +105,7 @@ Pane {
                                  : qsTr("Vertical is a column at the left edge. Horizontal is a full-width strip under the menu bar. Remembered for each display.")
 
                     ChoicePicker {
+                        id: layoutPicker
                         objectName: "layout"
                         choices: SettingsChoices.layouts
                         value: view.model.layout

@@ -41,6 +41,8 @@ ShortcutRecorder::ShortcutRecorder(PanelModel& model, UserDefaults& defaults, Ho
 }
 
 void ShortcutRecorder::begin() {
+    if (desktopBindsShortcuts())
+        return;
     if (m_hotKey)
         m_hotKey->unregister();
     m_model.setRecording(true);
@@ -104,6 +106,10 @@ void ShortcutRecorder::refuse(const QString& error) {
 QString ShortcutRecorder::shortcutText() const {
     const BarShortcut& shortcut = m_model.shortcut();
     return shortcut.desktopDisplay(m_keys.keyName(shortcut.keyCode));
+}
+
+bool ShortcutRecorder::desktopBindsShortcuts() const {
+    return m_keys.desktopBindsShortcuts();
 }
 
 quint32 ShortcutRecorder::modifiers(Qt::KeyboardModifiers modifiers) {

@@ -16,13 +16,16 @@ class UserDefaults;
 
 // Recording a new global shortcut from the settings window: while it records, the old shortcut is
 // released so its keys reach the window, every key press is taken, and a valid combination that
-// can be grabbed replaces the shortcut and is stored. Main thread only.
+// can be grabbed replaces the shortcut and is stored. Never where the desktop binds shortcuts
+// itself. Main thread only.
 class ShortcutRecorder : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The delegate owns the recorder")
     // The shortcut in the desktop's notation ("Ctrl+Alt+S").
     Q_PROPERTY(QString shortcutText READ shortcutText NOTIFY shortcutTextChanged FINAL)
+    // The desktop binds shortcuts itself: nothing is recorded, the window tells how to bind one.
+    Q_PROPERTY(bool desktopBindsShortcuts READ desktopBindsShortcuts CONSTANT FINAL)
 
 public:
     static inline const QString unavailable =
@@ -44,6 +47,7 @@ public:
     void end();
 
     QString shortcutText() const;
+    bool desktopBindsShortcuts() const;
     static quint32 modifiers(Qt::KeyboardModifiers modifiers);
 
 signals:

@@ -67,7 +67,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_status = std::make_unique<StatusItemController>(
         toggle, weakly([](AppDelegate& d) {
             if (!d.m_controller->visible() && !d.m_model->pinned())
-                d.m_controller->show(false);
+                d.m_controller->show();
             d.m_controller->togglePin();
         }),
         weakly([](AppDelegate& d) { emit d.settingsRequested(); }));
@@ -77,7 +77,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     connect(m_model.get(), &PanelModel::pinnedChanged, this, &AppDelegate::updateStatus);
 
     m_hotKey = HotKey::make(*m_platform.keys, m_defaults, toggle);
-    if (!m_hotKey || !m_hotKey->registered()) {
+    // Where the desktop binds shortcuts itself, its binding launches the program, which summons.
+    if (!m_platform.keys->desktopBindsShortcuts() && (!m_hotKey || !m_hotKey->registered())) {
         model.setShortcutError(ShortcutRecorder::unavailable);
         qCWarning(logHotKey, "shortcut error: %s", qUtf8Printable(ShortcutRecorder::unavailable));
     }
@@ -133,7 +134,5 @@ void AppDelegate::applicationWillTerminate() {
     m_settings.reset();
     m_platform.summons->disconnect(this);
     disconnect(m_platform.sleep.get(), nullptr, this, nullptr);
-    m_platform.pointer->disconnect(m_controller.get());
-    m_platform.windows->disconnect(m_controller.get());
-    m_platform.displays->disconnect(m_controller.get());
+    m_controller->stopListening();
 }

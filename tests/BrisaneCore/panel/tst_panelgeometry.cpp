@@ -1,6 +1,8 @@
+#include "ExpansionState.h"
 #include "PanelGeometry.h"
 #include "PanelHeightPreferences.h"
 #include "PanelLayout.h"
+#include "PanelPointer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -355,12 +357,14 @@ private slots:
         QFETCH(bool, pinned);
         QFETCH(bool, settingsOpen);
         QFETCH(bool, dragging);
+        // Where the pointer is, as X11 tells it from its place, and what the panel makes of it.
         const QRect window(8, 8, 280, 1064);
-        const std::optional<PanelDisplay> display =
-            displayConnected ? std::optional(left) : std::nullopt;
-        const PanelGeometry::PanelHold hold{
-            .pinned = pinned, .settingsOpen = settingsOpen, .dragging = dragging};
-        QTEST(PanelGeometry::staysOpen(pointer, window, display, 1080, hold), "stays");
+        const bool overPanel = PanelGeometry::pointerIn(window, pointer, 1080);
+        const bool inCorner =
+            displayConnected && PanelGeometry::pointerInHotZone(left, pointer, 1080);
+        ExpansionState expansion(pinned);
+        expansion.setSettingsPresented(settingsOpen);
+        QTEST(PanelPointer::shown(overPanel, inCorner, expansion, dragging).stays, "stays");
     }
 
     void layouts() {

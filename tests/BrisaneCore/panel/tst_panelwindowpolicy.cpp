@@ -3,6 +3,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(std::optional<qint32>)
+Q_DECLARE_METATYPE(std::optional<bool>)
 
 namespace {
 constexpr qint32 ownPID = 100;
@@ -16,19 +17,25 @@ private slots:
     void policy_data() {
         QTest::addColumn<bool>("alwaysOnTop");
         QTest::addColumn<bool>("isOutside");
-        QTest::addColumn<bool>("inFullScreenSpace");
+        QTest::addColumn<std::optional<bool>>("inFullScreenSpace");
         QTest::addColumn<bool>("hides");
-        QTest::newRow("on, outside, full screen") << true << true << true << false;
-        QTest::newRow("off, outside, full screen") << false << true << true << true;
-        QTest::newRow("off, outside, ordinary space") << false << true << false << false;
-        QTest::newRow("off, inside, full screen") << false << false << true << false;
-        QTest::newRow("off, inside, ordinary space") << false << false << false << false;
+        const std::optional<bool> full(true);
+        const std::optional<bool> ordinary(false);
+        const std::optional<bool> unknown;
+        QTest::newRow("on, outside, full screen") << true << true << full << false;
+        QTest::newRow("off, outside, full screen") << false << true << full << true;
+        QTest::newRow("off, outside, ordinary space") << false << true << ordinary << false;
+        QTest::newRow("off, inside, full screen") << false << false << full << false;
+        QTest::newRow("off, inside, ordinary space") << false << false << ordinary << false;
+        // A window system that does not tell leaves it to the leave timer.
+        QTest::newRow("off, outside, space unknown") << false << true << unknown << false;
+        QTest::newRow("on, outside, space unknown") << true << true << unknown << false;
     }
 
     void policy() {
         QFETCH(bool, alwaysOnTop);
         QFETCH(bool, isOutside);
-        QFETCH(bool, inFullScreenSpace);
+        QFETCH(std::optional<bool>, inFullScreenSpace);
         const PanelWindowPolicy policy(alwaysOnTop);
         QTEST(policy.hidesForOutsideClick(isOutside, inFullScreenSpace), "hides");
         QCOMPARE(policy.level(), alwaysOnTop ? PanelWindowPolicy::Level::popUpMenu

@@ -6,6 +6,7 @@
 #include "PanelController.h"
 #include "PanelModel.h"
 #include "PanelWindow.h"
+#include "ShortcutRecorder.h"
 #include "ViewTesting.h"
 
 #include <QCoreApplication>
@@ -44,7 +45,7 @@ int mountTableWatches() {
     return count;
 }
 
-// A controller on fake displays, pointer, keys and clock, with its own settings file.
+// A controller on fake displays, pointer sensors, keys and clock, with its own settings file.
 struct Desk {
     QTemporaryDir folder;
     FakePanelPlatform fakes;
@@ -59,7 +60,6 @@ struct Desk {
 
     explicit Desk(bool alwaysOnTop = true) {
         fakes.displays->list = {left, right};
-        fakes.pointer->at = QPoint(600, 500);
         model.setAlwaysOnTop(alwaysOnTop);
         controller = std::make_unique<PanelController>(model, defaults, platform);
         hotKey = HotKey::make(*platform.keys, defaults, [this] { controller->toggle(); });
@@ -67,12 +67,38 @@ struct Desk {
 
     void advance(qint64 milliseconds) { fakes.clock->advance(milliseconds); }
     void shortcut() { fakes.keys->press(1, ctrlAlt); }
-    void move(QPoint to) { fakes.pointer->move(to); }
-    // Opened by the shortcut with the pointer at `at`, through to the end of the opening.
-    void open(QPoint at = QPoint(100, 500)) {
-        fakes.pointer->at = at;
+    // The next summon opens on `display`, with the pointer over the panel's frame or not.
+    void summonOn(const QString& display, bool overPanel) {
+        fakes.surface->summonOn = display;
+        fakes.surface->within = overPanel;
+    }
+    // Opened by the shortcut, through to the end of the opening.
+    void open(bool overPanel = true, const QString& display = QStringLiteral("left")) {
+        summonOn(display, overPanel);
         shortcut();
         advance(opening);
+    }
+    // A move of the pointer as X11's sensors report it: the corner's news first, then the panel's
+    // while its window is shown.
+    void overPanel() {
+        fakes.hotZones->leave();
+        panel(true);
+    }
+    void away() {
+        fakes.hotZones->leave();
+        panel(false);
+    }
+    void intoCorner(const QString& display) {
+        fakes.hotZones->enter(display);
+        panel(false);
+    }
+    void panel(bool over) {
+        if (!controller->window() || !controller->window()->isVisible())
+            fakes.surface->within = over;
+        else if (over)
+            fakes.surface->enter();
+        else
+            fakes.surface->leave();
     }
     QRect geometry() const {
         return controller->window() ? controller->window()->geometry() : QRect();
@@ -88,21 +114,19 @@ private slots:
     void initTestCase() { ViewTesting::fixAppearance(); }
     void init() { ViewTesting::fixAppearance(); }
 
-    void shortcutOpensOnTheDisplayUnderThePointer_data() {
-        QTest::addColumn<QPoint>("pointer");
+    void shortcutOpensOnTheSummonDisplay_data() {
         QTest::addColumn<QString>("display");
         QTest::addColumn<QRect>("frame");
         // Without a panel along the top the column starts 8 below the display's top.
-        QTest::newRow("left") << QPoint(600, 500) << "left" << QRect(8, 8, 280, 1064);
+        QTest::newRow("left") << "left" << QRect(8, 8, 280, 1064);
         // A panel 30 high along the top: the column starts right under it.
-        QTest::newRow("right") << QPoint(2500, 500) << "right" << QRect(1928, 30, 280, 1042);
+        QTest::newRow("right") << "right" << QRect(1928, 30, 280, 1042);
     }
-    void shortcutOpensOnTheDisplayUnderThePointer() {
-        QFETCH(QPoint, pointer);
+    void shortcutOpensOnTheSummonDisplay() {
         QFETCH(QString, display);
         QFETCH(QRect, frame);
         Desk desk;
-        desk.fakes.pointer->at = pointer;
+        desk.summonOn(display, false);
         desk.shortcut();
         QVERIFY(desk.controller->visible());
         QVERIFY(desk.controller->animating());
@@ -119,6 +143,10 @@ private slots:
         QVERIFY(!desk.controller->animating());
         QCOMPARE(desk.geometry(), frame);
         QCOMPARE(desk.controller->window()->content()->size(), QSizeF(frame.size()));
+        // Every step of the slide went to the window system, on the panel's display.
+        QCOMPARE(desk.fakes.surface->frames.first(), QRect(frame.topLeft(), QSize(40, 24)));
+        QCOMPARE(desk.fakes.surface->frames.last(), frame);
+        QCOMPARE(desk.fakes.surface->placedOn.count(display), desk.fakes.surface->placedOn.size());
         QVERIFY(desk.model.contentVisible());
         QVERIFY(desk.model.sampling());
         // Once the readers answer, the stats and storage loops sleep on this clock.
@@ -132,7 +160,7 @@ private slots:
         QVERIFY(!desk.controller->animating());
         QVERIFY(!desk.model.modulesMounted());
         // Closed, nothing samples: once the memory is trimmed no wait is left on the clock.
-        desk.advance(PanelController::trimDelay.count());
+        desk.advance(PanelMemoryRelief::trimDelay.count());
         QCOMPARE(desk.fakes.clock->pending(), 0);
     }
 
@@ -149,7 +177,7 @@ private slots:
         QFETCH(qint64, summonAfter);
         QFETCH(int, releasedByFirstClose);
         Desk desk;
-        const qint64 settle = PanelController::launchSettleDelay.count();
+        const qint64 settle = PanelMemoryRelief::launchSettleDelay.count();
         if (summonAfter >= 0) {
             desk.advance(summonAfter);
         } else {
@@ -167,7 +195,7 @@ private slots:
         desk.shortcut();
         desk.advance(closing);
         QCOMPARE(desk.fakes.firstUseMemoryReleased, releasedByFirstClose - 1);
-        desk.advance(PanelController::trimDelay.count());
+        desk.advance(PanelMemoryRelief::trimDelay.count());
         QCOMPARE(desk.fakes.memoryRelieved, relievedBefore + 1);
         QCOMPARE(desk.fakes.firstUseMemoryReleased, releasedByFirstClose);
         QCOMPARE(desk.fakes.clock->pending(), 0);
@@ -175,7 +203,7 @@ private slots:
         for (int cycle = 1; cycle <= 2; ++cycle) {
             desk.open();
             desk.shortcut();
-            desk.advance(closing + PanelController::trimDelay.count() + settle);
+            desk.advance(closing + PanelMemoryRelief::trimDelay.count() + settle);
             QCOMPARE(desk.fakes.memoryRelieved, relievedBefore + 1 + cycle);
             QCOMPARE(desk.fakes.firstUseMemoryReleased, releasedByFirstClose);
         }
@@ -191,32 +219,32 @@ private slots:
         QFETCH(qint64, pause);
         QFETCH(bool, opens);
         Desk desk;
-        desk.move(QPoint(2, 10));
+        desk.intoCorner("left");
         desk.advance(pause);
         QCOMPARE(desk.controller->visible(), opens);
         if (opens) {
             QVERIFY(!desk.controller->expansion().isSummoned);
             QCOMPARE(desk.controller->screen()->key, QStringLiteral("left"));
         }
-        desk.move(QPoint(900, 500));
+        desk.away();
         desk.advance(1000);
         QVERIFY(!desk.controller->visible());
     }
 
     void movingInsideTheCornerKeepsTheDwell() {
         Desk desk;
-        desk.move(QPoint(1, 5));
+        desk.intoCorner("left");
         desk.advance(200);
-        desk.move(QPoint(4, 30));
+        desk.intoCorner("left");
         desk.advance(100);
         QVERIFY(desk.controller->visible());
     }
 
     void crossingToAnotherDisplaysCornerRestartsTheDwell() {
         Desk desk;
-        desk.move(QPoint(1, 5));
+        desk.intoCorner("left");
         desk.advance(200);
-        desk.move(QPoint(1921, 5));
+        desk.intoCorner("right");
         desk.advance(100);
         QVERIFY(!desk.controller->visible());
         desk.advance(200);
@@ -228,7 +256,7 @@ private slots:
         Desk desk;
         desk.open();
         desk.shortcut();
-        desk.move(QPoint(1, 5));
+        desk.intoCorner("left");
         desk.advance(closing + 400);
         QVERIFY(!desk.controller->visible());
     }
@@ -236,13 +264,13 @@ private slots:
     void leavingAndReturningWithinTheDelayKeepsThePanel() {
         Desk desk;
         desk.open();
-        desk.move(QPoint(1000, 500));
+        desk.away();
         desk.advance(200);
-        desk.move(QPoint(100, 500));
+        desk.overPanel();
         desk.advance(500);
         QVERIFY(desk.controller->visible());
 
-        desk.move(QPoint(1000, 500));
+        desk.away();
         desk.advance(299);
         QVERIFY(desk.controller->visible());
         desk.advance(1);
@@ -253,10 +281,10 @@ private slots:
 
     void theDisplaysCornerHoldsThePanel() {
         Desk desk;
-        desk.move(QPoint(1, 5));
+        desk.intoCorner("left");
         desk.advance(300 + opening);
         // The corner lies above the column's top edge, outside its frame.
-        desk.move(QPoint(2, 3));
+        desk.intoCorner("left");
         desk.advance(1000);
         QVERIFY(desk.controller->visible());
     }
@@ -267,11 +295,11 @@ private slots:
         desk.controller->togglePin();
         QVERIFY(desk.model.pinned());
         QCOMPARE(desk.defaults.value("keepsOpen"), QJsonValue(true));
-        desk.move(QPoint(1000, 500));
+        desk.away();
         desk.advance(5000);
         QVERIFY(desk.controller->visible());
 
-        desk.move(QPoint(100, 500));
+        desk.overPanel();
         desk.fakes.keys->press(53, 0);
         QVERIFY(!desk.controller->visible());
         desk.advance(closing);
@@ -281,13 +309,13 @@ private slots:
 
     void escapeIsArmedOnlyOverThePanel() {
         Desk desk;
-        desk.open(QPoint(100, 500));
+        desk.open(true);
         QVERIFY(desk.fakes.keys->watches(53));
         // Observed, never taken from the program that has the focus.
         QVERIFY(!desk.fakes.keys->holds(53, 0));
-        desk.move(QPoint(1000, 500));
+        desk.away();
         QVERIFY(!desk.fakes.keys->watches(53));
-        desk.move(QPoint(120, 500));
+        desk.overPanel();
         QVERIFY(desk.fakes.keys->watches(53));
 
         desk.model.setRecording(true);
@@ -307,7 +335,7 @@ private slots:
     void shortcutWhileClosingReopensFromTheSeed() {
         QFETCH(qint64, into);
         Desk desk;
-        desk.open(QPoint(600, 500));
+        desk.open(false);
         desk.shortcut();
         desk.advance(into);
         QVERIFY(desk.controller->animating());
@@ -348,7 +376,7 @@ private slots:
         QCOMPARE(desk.fakes.windows->levels[desk.controller->window()],
                  PanelWindowPolicy::Level::normal);
         QVERIFY(!desk.fakes.keys->watches(53));
-        desk.move(QPoint(1000, 500));
+        desk.away();
         desk.advance(2000);
         QVERIFY(desk.controller->visible());
 
@@ -405,29 +433,30 @@ private slots:
                  switchesMeanwhile ? QList<qint32>() : QList<qint32>{4242});
     }
 
+    // Whether a click lies outside the panel, and the wait for it to reach the panel first, are
+    // the window system's (tst_x11platform); here is what the panel makes of it.
     void outsideClick_data() {
         QTest::addColumn<bool>("alwaysOnTop");
         QTest::addColumn<bool>("fullScreen");
-        QTest::addColumn<QPoint>("click");
+        QTest::addColumn<bool>("knowsFullScreen");
         QTest::addColumn<bool>("hides");
-        QTest::newRow("full-screen space") << false << true << QPoint(1000, 500) << true;
-        QTest::newRow("inside the panel") << false << true << QPoint(100, 500) << false;
-        QTest::newRow("ordinary space") << false << false << QPoint(1000, 500) << false;
-        QTest::newRow("always on top") << true << true << QPoint(1000, 500) << false;
+        QTest::newRow("full-screen space") << false << true << true << true;
+        QTest::newRow("ordinary space") << false << false << true << false;
+        QTest::newRow("always on top") << true << true << true << false;
+        QTest::newRow("space unknown") << false << true << false << false;
     }
     void outsideClick() {
         QFETCH(bool, alwaysOnTop);
         QFETCH(bool, fullScreen);
-        QFETCH(QPoint, click);
+        QFETCH(bool, knowsFullScreen);
         QFETCH(bool, hides);
         Desk desk(alwaysOnTop);
         if (fullScreen)
             desk.fakes.windows->fullScreen.insert(left.frame);
+        desk.fakes.windows->knowsFullScreen = knowsFullScreen;
         desk.controller->togglePin();
         desk.open();
-        desk.fakes.pointer->click(click);
-        QVERIFY(desk.controller->visible());
-        QCoreApplication::processEvents();
+        desk.fakes.surface->clickOutside();
         QCOMPARE(!desk.controller->visible(), hides);
     }
 
@@ -443,7 +472,7 @@ private slots:
 
     void displayRemovedHidesThePanel() {
         Desk desk;
-        desk.open(QPoint(2500, 500));
+        desk.open(false, "right");
         desk.fakes.displays->set({left});
         QVERIFY(!desk.controller->visible());
         QVERIFY(!desk.controller->window());
@@ -453,14 +482,14 @@ private slots:
     // works afterwards.
     void displayRemovedWhileOpeningLeavesTheCornerWorking() {
         Desk desk;
-        desk.fakes.pointer->at = QPoint(2500, 500);
+        desk.summonOn("right", false);
         desk.shortcut();
         desk.advance(50);
         QVERIFY(desk.controller->animating());
         desk.fakes.displays->set({left});
         QVERIFY(!desk.controller->visible());
         QVERIFY(!desk.controller->animating());
-        desk.move(QPoint(2, 10));
+        desk.intoCorner("left");
         desk.advance(300);
         QVERIFY(desk.controller->visible());
         QCOMPARE(desk.controller->screen()->key, QStringLiteral("left"));
@@ -477,7 +506,7 @@ private slots:
         desk.fakes.lock->isLocked = true;
         const auto summon = [&] {
             if (byCorner) {
-                desk.move(QPoint(2, 10));
+                desk.intoCorner("left");
                 desk.advance(300);
             } else {
                 desk.shortcut();
@@ -488,7 +517,7 @@ private slots:
         QVERIFY(!desk.controller->window());
         // Unlocked, the same gesture opens it.
         desk.fakes.lock->isLocked = false;
-        desk.move(QPoint(900, 500));
+        desk.away();
         desk.advance(100);
         summon();
         QVERIFY(desk.controller->visible());
@@ -508,7 +537,7 @@ private slots:
 
     void displayRearrangedMovesThePanelAtOnce() {
         Desk desk;
-        desk.fakes.pointer->at = QPoint(2500, 500);
+        desk.summonOn("right", false);
         desk.shortcut();
         desk.advance(100);
         PanelDisplay moved = right;
@@ -545,11 +574,11 @@ private slots:
         QCOMPARE(desk.geometry(), QRect(8, 8, 280, 664));
         desk.shortcut();
         desk.advance(closing);
-        desk.open(QPoint(2500, 500));
+        desk.open(false, "right");
         QCOMPARE(desk.geometry(), QRect(1928, 30, 280, 1042));
         desk.shortcut();
         desk.advance(closing);
-        desk.open(QPoint(100, 500));
+        desk.open(true, "left");
         QCOMPARE(desk.geometry(), QRect(8, 8, 280, 664));
         desk.controller->resetHeight();
         QCOMPARE(desk.geometry(), QRect(8, 8, 280, 1064));
@@ -559,7 +588,7 @@ private slots:
         Desk desk;
         desk.open();
         desk.controller->resize(30, false);
-        desk.move(QPoint(1000, 500));
+        desk.away();
         desk.advance(1000);
         QVERIFY(desk.controller->visible());
         desk.controller->resize(30, true);
@@ -598,7 +627,6 @@ private slots:
         QTemporaryDir folder;
         FakePanelPlatform fakes;
         fakes.displays->list = {left, right};
-        fakes.pointer->at = QPoint(600, 500);
         DefaultsFile defaults{QStringLiteral("studio.hushwell.vantorel"), folder.path()};
         const int watchesBefore = mountTableWatches();
         AppDelegate delegate(
@@ -613,7 +641,7 @@ private slots:
         shown.read = QStringLiteral("1.2 MB/s");
         shown.backup = QStringLiteral("Idle");
         storage.apply(shown);
-        fakes.pointer->move(QPoint(1, 5));
+        fakes.hotZones->enter("left");
         // The corner's pause and the wait for the launch to settle.
         QCOMPARE(fakes.clock->pending(), 2);
 
@@ -621,7 +649,7 @@ private slots:
         QCOMPARE(storage.displayed(), StoragePresentation());
         QCOMPARE(mountTableWatches(), watchesBefore);
         QCOMPARE(fakes.clock->pending(), 0);
-        fakes.pointer->move(QPoint(2, 6));
+        fakes.hotZones->enter("left");
         fakes.clock->advance(1000);
         QVERIFY(!delegate.controller().visible());
         QCOMPARE(fakes.clock->pending(), 0);
@@ -636,7 +664,7 @@ private slots:
         QTemporaryDir folder;
         FakePanelPlatform fakes;
         fakes.displays->list = {left, right};
-        fakes.pointer->at = QPoint(100, 500);
+        fakes.surface->within = true;
         DefaultsFile defaults{QStringLiteral("studio.hushwell.vantorel"), folder.path()};
         AppDelegate delegate(
             defaults, fakes.platform(),
@@ -666,6 +694,152 @@ private slots:
         QCOMPARE(settings.size(), 1);
         emit model.layoutRequested(PanelLayout::horizontal);
         QCOMPARE(controller.window()->geometry(), QRect(8, 8, 1904, 320));
+    }
+
+    void nothingOpensWithoutASummonDisplay() {
+        Desk desk;
+        desk.fakes.surface->summonOn = QStringLiteral("projector");
+        desk.shortcut();
+        QVERIFY(!desk.controller->visible());
+        QVERIFY(!desk.controller->window());
+        QVERIFY(desk.controller->summoned(0));
+        QVERIFY(!desk.controller->visible());
+        QVERIFY(desk.fakes.surface->frames.isEmpty());
+    }
+
+    // The corner's own display, wherever a summon would open.
+    void aCornerOpensOnItsDisplay() {
+        Desk desk;
+        desk.summonOn("left", false);
+        desk.intoCorner("right");
+        desk.advance(300);
+        QVERIFY(desk.controller->visible());
+        QCOMPARE(desk.controller->screen()->key, QStringLiteral("right"));
+        QCOMPARE(desk.fakes.surface->placedOn.constFirst(), QStringLiteral("right"));
+    }
+
+    // A pause that ends with the pointer already out of the corner opens nothing, even when no
+    // move out of it was reported yet.
+    void theCornerIsAskedAgainWhenThePauseEnds() {
+        Desk desk;
+        desk.intoCorner("left");
+        desk.advance(200);
+        desk.fakes.hotZones->corner.reset();
+        desk.advance(100);
+        QVERIFY(!desk.controller->visible());
+    }
+
+    // Where the platform sees the pointer only over the panel: a panel summoned with the pointer
+    // elsewhere stays until the pointer has passed through it; Escape is watched only once the
+    // pointer is seen over it.
+    void withoutAGlobalPointerTheLeaveWaitsForTheFirstVisit() {
+        Desk desk;
+        desk.fakes.surface->within = std::nullopt;
+        desk.shortcut();
+        QVERIFY(!desk.fakes.keys->watches(53));
+        desk.advance(opening + 5000);
+        QVERIFY(desk.controller->visible());
+        desk.fakes.surface->entered();
+        QVERIFY(desk.fakes.keys->watches(53));
+        // A pin toggled twice keeps what the surface said last.
+        desk.controller->togglePin();
+        desk.controller->togglePin();
+        desk.advance(1000);
+        QVERIFY(desk.controller->visible());
+        QVERIFY(desk.fakes.keys->watches(53));
+        desk.fakes.surface->left();
+        QVERIFY(!desk.fakes.keys->watches(53));
+        desk.advance(299);
+        QVERIFY(desk.controller->visible());
+        desk.advance(1);
+        QVERIFY(!desk.controller->visible());
+    }
+
+    // A new window starts with the pointer where the platform says now, not where it was over
+    // the last one.
+    void theNextShowingForgetsTheLastHover() {
+        Desk desk;
+        desk.open(true);
+        desk.fakes.keys->press(53, 0);
+        QVERIFY(!desk.controller->visible());
+        desk.advance(closing);
+        desk.fakes.surface->within = std::nullopt;
+        desk.shortcut();
+        QVERIFY(!desk.fakes.keys->watches(53));
+    }
+
+    // Where keys cannot be watched, Escape comes through the panel's own window.
+    void escapeInThePanelWindowCloses() {
+        Desk desk;
+        desk.fakes.keys->watchable = false;
+        desk.open(true);
+        QVERIFY(!desk.fakes.keys->watches(53));
+        QVERIFY(!desk.controller->escapeArmed());
+        QTest::keyClick(desk.controller->window(), Qt::Key_Escape);
+        QVERIFY(!desk.controller->visible());
+    }
+
+    // Focus goes back only when the window system names the window that has it, at the click and
+    // at the close.
+    void focusReturnNeedsTheWindowSystemToTell_data() {
+        QTest::addColumn<bool>("toldAtClick");
+        QTest::addColumn<bool>("toldAtClose");
+        QTest::addColumn<QList<qint32>>("activations");
+        QTest::newRow("told both times") << true << true << QList<qint32>{4242};
+        QTest::newRow("not told at the click") << false << true << QList<qint32>();
+        QTest::newRow("not told at the close") << true << false << QList<qint32>();
+    }
+    void focusReturnNeedsTheWindowSystemToTell() {
+        QFETCH(bool, toldAtClick);
+        QFETCH(bool, toldAtClose);
+        Desk desk(false);
+        desk.fakes.windows->running = {4242};
+        desk.fakes.windows->focus(4242);
+        if (!toldAtClick)
+            desk.fakes.windows->active.reset();
+        desk.open();
+        desk.controller->activateFromPanelClick();
+        desk.fakes.windows->active = toldAtClose ? std::optional(ownPid()) : std::nullopt;
+        desk.shortcut();
+        desk.advance(closing);
+        QVERIFY(!desk.controller->window());
+        QTEST(desk.fakes.windows->activations, "activations");
+    }
+
+    // Where the desktop binds shortcuts itself nothing is grabbed and nothing is wrong: the
+    // desktop's binding launches the program, whose relay summons the panel.
+    void aDesktopThatBindsShortcutsItself_data() {
+        QTest::addColumn<bool>("desktopBinds");
+        QTest::newRow("grabbed here") << false;
+        QTest::newRow("bound by the desktop") << true;
+    }
+    void aDesktopThatBindsShortcutsItself() {
+        QFETCH(bool, desktopBinds);
+        QTemporaryDir folder;
+        FakePanelPlatform fakes;
+        fakes.displays->list = {left, right};
+        fakes.keys->desktopBinds = desktopBinds;
+        // Also where the combination is held elsewhere.
+        fakes.keys->heldElsewhere.insert({1, ctrlAlt});
+        DefaultsFile defaults{QStringLiteral("studio.hushwell.vantorel"), folder.path()};
+        AppDelegate delegate(
+            defaults, fakes.platform(),
+            std::make_unique<AutostartEntry>(folder.path(), QStringLiteral("/usr/bin/vantorel")),
+            DesktopPlatform::moduleSources());
+        delegate.applicationDidFinishLaunching();
+        QCOMPARE(delegate.hotKey() != nullptr, !desktopBinds);
+        QCOMPARE(fakes.keys->calls.filter(QStringLiteral("grab")).isEmpty(), desktopBinds);
+        QCOMPARE(delegate.model().shortcutError().has_value(), !desktopBinds);
+        QCOMPARE(delegate.recorder()->desktopBindsShortcuts(), desktopBinds);
+        delegate.recorder()->begin();
+        QCOMPARE(delegate.model().recording(), !desktopBinds);
+        delegate.recorder()->end();
+
+        fakes.summons->summon(0);
+        QVERIFY(delegate.controller().visible());
+        fakes.clock->advance(opening);
+        fakes.surface->enter();
+        QVERIFY(fakes.keys->watches(53));
     }
 
     void hotKeyKeepsTheOldShortcutWhenTheNewOneIsTaken() {

@@ -101,6 +101,25 @@ class DesktopTest : public QObject, protected ProgramFixture {
         xdotool({"mousemove", QString::number(point.x()), QString::number(point.y())});
     }
 
+    void wmctrl(const QStringList& arguments) {
+        QProcess tool;
+        tool.setProcessEnvironment(environment());
+        tool.start(program("wmctrl"), arguments);
+        QVERIFY(tool.waitForFinished(10000));
+    }
+
+    // The window the window manager says has the focus.
+    xcb_window_t activeWindow() {
+        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            m_server->connection(),
+            xcb_get_property(m_server->connection(), 0, m_server->root(),
+                             m_server->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
+            nullptr));
+        if (!reply || xcb_get_property_value_length(reply.get()) < 4)
+            return XCB_NONE;
+        return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+    }
+
     void writeSettings(const QByteArray& json) {
         QVERIFY(QDir().mkpath(m_home.filePath("config")));
         QFile settings(m_home.filePath("config/studio.hushwell.vantorel.json"));
@@ -382,6 +401,76 @@ private slots:
         // Locking while it is open closes it at once.
         saver.setActive(true);
         QVERIFY2(eventually([&] { return !m_server->panel(); }, 500ms), log());
+    }
+
+    // Always on Top off: the panel is one of the user's windows, and gives way to a click outside
+    // it only in a full-screen space.
+    void outsideClick_data() {
+        QTest::addColumn<bool>("fullScreen");
+        QTest::addColumn<bool>("hides");
+        QTest::newRow("full-screen space") << true << true;
+        QTest::newRow("ordinary space") << false << false;
+    }
+    void outsideClick() {
+        QFETCH(bool, fullScreen);
+        QFETCH(bool, hides);
+        const xcb_window_t window = m_server->createWindow("Movie");
+        const auto destroy = qScopeGuard([&] {
+            xcb_destroy_window(m_server->connection(), window);
+            xcb_flush(m_server->connection());
+        });
+        QVERIFY(eventually([&] { return m_server->topLevel(window) != window; }));
+        if (fullScreen) {
+            wmctrl({"-i", "-r", QString::number(window), "-b", "add,fullscreen"});
+            QVERIFY(eventually([&] { return m_server->frame(window) == QRect(0, 0, 1920, 1080); }));
+        }
+        writeSettings(R"({"alwaysOnTop": false})");
+        startVantorel();
+        xdotool({"key", "ctrl+alt+s"});
+        const std::optional<Shown> shown = openPanel();
+        QVERIFY2(shown, log());
+        QVERIFY(!shown->overrideRedirect);
+        // Clicks inside the panel never count; a warp moves the pointer without a motion event,
+        // so no leave timer starts.
+        xdotool({"mousemove", "100", "500", "click", "1"});
+        xdotool({"mousemove", "1000", "500", "click", "1"});
+        if (hides) {
+            QVERIFY2(closed(), log());
+        } else {
+            QTest::qWait(1000);
+            QVERIFY2(m_server->panel(), log());
+        }
+    }
+
+    // Always on Top off: a click into the panel takes the focus, and closing the panel gives it
+    // back to the window that had it.
+    void focusGoesBackAfterAClickIntoThePanel() {
+        const xcb_window_t editor = m_server->createWindow("Editor");
+        const auto destroy = qScopeGuard([&] {
+            xcb_destroy_window(m_server->connection(), editor);
+            xcb_flush(m_server->connection());
+        });
+        // The window of another process, as the window manager tells.
+        const quint32 pid = 4242;
+        xcb_change_property(m_server->connection(), XCB_PROP_MODE_REPLACE, editor,
+                            m_server->atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+        xcb_flush(m_server->connection());
+        QVERIFY(eventually([&] { return m_server->topLevel(editor) != editor; }));
+        wmctrl({"-i", "-a", QString::number(editor)});
+        QVERIFY(eventually([&] { return activeWindow() == editor; }));
+        writeSettings(R"({"alwaysOnTop": false})");
+        startVantorel();
+        xdotool({"key", "ctrl+alt+s"});
+        const std::optional<Shown> shown = openPanel();
+        QVERIFY2(shown, log());
+        // Shown without taking the focus.
+        QCOMPARE(activeWindow(), editor);
+
+        xdotool({"mousemove", "100", "500", "click", "1"});
+        QVERIFY2(eventually([&] { return activeWindow() == shown->window; }), log());
+        xdotool({"key", "ctrl+alt+s"});
+        QVERIFY2(closed(), log());
+        QVERIFY2(eventually([&] { return activeWindow() == editor; }), log());
     }
 
     void alwaysOnTopStaysAboveAFullScreenWindow() {

@@ -48,9 +48,9 @@ struct Settings {
     DefaultsFile defaults{QStringLiteral("studio.hushwell.vantorel"), folder.path()};
     std::unique_ptr<AppDelegate> delegate;
 
-    Settings() {
+    explicit Settings(bool desktopBindsShortcuts = false) {
         fakes.displays->list = {left};
-        fakes.pointer->at = QPoint(600, 500);
+        fakes.keys->desktopBinds = desktopBindsShortcuts;
         delegate = std::make_unique<AppDelegate>(
             defaults, fakes.platform(),
             std::make_unique<AutostartEntry>(folder.path(), QStringLiteral("/usr/bin/vantorel")),
@@ -325,6 +325,25 @@ private slots:
         QVERIFY(!s.find("recordingHint")->isVisible());
         QCOMPARE(button->property("text").toString(), QStringLiteral("Ctrl+Alt+Key 1"));
         QVERIFY(s.fakes.keys->holds(1, BarShortcut::control | BarShortcut::option));
+    }
+
+    // Where the desktop binds shortcuts itself, the window tells how instead of recording one.
+    void shortcutWhereTheDesktopBindsIt_data() {
+        QTest::addColumn<bool>("desktopBinds");
+        QTest::newRow("grabbed here") << false;
+        QTest::newRow("bound by the desktop") << true;
+    }
+    void shortcutWhereTheDesktopBindsIt() {
+        QFETCH(bool, desktopBinds);
+        Settings s(desktopBinds);
+        QVERIFY(s.open());
+        QCOMPARE(s.find("shortcutButton")->isVisible(), !desktopBinds);
+        QQuickItem* hint = s.find("desktopShortcutHint");
+        QCOMPARE(hint->isVisible(), desktopBinds);
+        QVERIFY(hint->property("text").toString().contains(QStringLiteral("command vantorel")));
+        // The keyboard starts on the first control shown.
+        QTRY_VERIFY(s.find(desktopBinds ? "layout" : "shortcutButton")->hasActiveFocus());
+        QVERIFY(!s.find("shortcutError")->isVisible());
     }
 
     void closingEndsTheRecording() {

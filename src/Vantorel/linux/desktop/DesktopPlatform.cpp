@@ -9,22 +9,20 @@
 #include "LogindSleep.h"
 #include "PositioningLocation.h"
 #include "ResidentPages.h"
-#include "ScreenDisplays.h"
 #include "SessionLock.h"
 #include "SingleInstance.h"
 #include "StatsReader.h"
 #include "StorageReader.h"
 #include "VolumeEvents.h"
 #include "WeatherCacheFile.h"
-#include "X11KeyGrabber.h"
-#include "X11PointerMonitor.h"
-#include "X11WindowSystem.h"
+#include "X11Backend.h"
 #include "XdgFolders.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include <malloc.h>
 
@@ -36,11 +34,30 @@ void DesktopPlatform::limitHeapArenas() {
         mallopt(M_ARENA_MAX, 2);
 }
 
+namespace {
+// Whether the program chose Qt's platform itself, rather than the user.
+bool choseQtPlatform = false;
+} // namespace
+
+// The one place a display server's backend is chosen. X11, also through Xwayland, is the only
+// one so far.
+void DesktopPlatform::chooseDisplayServer() {
+    choseQtPlatform = X11Backend::prepare();
+}
+
+void DesktopPlatform::reportDisplayServer() {
+    if (choseQtPlatform && !X11Backend::reached())
+        qCWarning(logInstance, "No X11 display could be reached; running without one (%s).",
+                  qUtf8Printable(QGuiApplication::platformName()));
+}
+
 PanelPlatform DesktopPlatform::make() {
-    return PanelPlatform{std::make_unique<ScreenDisplays>(),
-                         std::make_unique<X11PointerMonitor>(),
-                         std::make_unique<X11KeyGrabber>(),
-                         std::make_unique<X11WindowSystem>(),
+    X11Backend::Parts backend = X11Backend::make();
+    return PanelPlatform{std::move(backend.displays),
+                         std::move(backend.hotZones),
+                         std::move(backend.surface),
+                         std::move(backend.keys),
+                         std::move(backend.windows),
                          std::make_unique<LogindSleep>(),
                          std::make_unique<SummonReceiver>(),
                          [] { malloc_trim(0); },
@@ -52,7 +69,7 @@ PanelPlatform DesktopPlatform::make() {
                                      double(released) / (1 << 20), took.nsecsElapsed() / 1e6);
                          },
                          std::make_unique<EventLoopClock>(),
-                         std::make_unique<SessionLock>()};
+                         std::make_unique<SessionLock>(std::move(backend.keyboardHeldElsewhere))};
 }
 
 QString DesktopPlatform::nowPlayingAdapter() {

@@ -5,12 +5,20 @@
 #include "LiveStats.h"
 #include "PanelPlatform.h"
 
-// The desktop the program runs on: X11 (also through Xwayland), logind for sleep, the session
-// bus for summons, the event loop's timers, and this machine's kernel for the modules' readings.
+// The desktop the program runs on: the display server's backend, logind for sleep, the session
+// bus for summons and the screen saver, the event loop's timers, and this machine's kernel for
+// the modules' readings.
 namespace DesktopPlatform {
 // Before any thread starts: the heap's arenas are limited to two (unless MALLOC_ARENA_MAX says
 // otherwise).
 void limitHeapArenas();
+// Before the application exists: picks the display server's backend and sets Qt's platform for
+// it, unless the user chose one with QT_QPA_PLATFORM.
+void chooseDisplayServer();
+// Once the application exists: logs when the display server picked could not be reached, so the
+// program runs without one.
+void reportDisplayServer();
+// After chooseDisplayServer(), with the application.
 PanelPlatform make();
 ModuleSources moduleSources();
 // The now-playing adapter installed with this program.

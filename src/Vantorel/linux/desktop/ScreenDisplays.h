@@ -6,40 +6,39 @@
 
 #include <QHash>
 
-#include <xcb/xcb.h>
+#include <memory>
 
 class QScreen;
-class QSocketNotifier;
+
+// The frames of the monitors by their screens' names, in device pixels, where the display server
+// knows them better than Qt's screens do.
+class MonitorFrames : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual const QHash<QString, QRect>& frames() const = 0;
+
+signals:
+    void changed();
+};
 
 // The displays as Qt's screens describe them: full frame = geometry, visible frame = available
 // geometry; the key is the display's EDID identity when it has a serial number, so sizes follow
-// the physical display, else its connector name.
-//
-// Qt re-reads the RandR monitors when the server announces a change, but keeps the old frame of a
-// monitor that was moved or resized without a CRTC of its own (a display split off or rearranged
-// with `xrandr --setmonitor`). So the monitors are also followed on a connection of our own, and
-// their frames win over the screens' of the same name.
+// the physical display, else its connector name. A monitor's frame from the display server, when
+// there is one, wins over the screen's of the same name.
 class ScreenDisplays : public DisplaySource {
     Q_OBJECT
 public:
-    explicit ScreenDisplays(QObject* parent = nullptr);
-    ~ScreenDisplays() override;
+    explicit ScreenDisplays(std::unique_ptr<MonitorFrames> monitors = nullptr,
+                            QObject* parent = nullptr);
 
     QList<PanelDisplay> displays() const override;
     static PanelDisplay display(const QScreen& screen);
 
 private:
     void watch(QScreen* screen);
-    void followMonitors();
-    void readEvents();
-    // Whether the monitors differ from the last reading.
-    bool readMonitors();
     PanelDisplay withMonitorFrame(const QScreen& screen) const;
 
-    xcb_connection_t* m_connection = nullptr;
-    xcb_window_t m_root = XCB_NONE;
-    quint8 m_randrEvents = 0;
-    QSocketNotifier* m_notifier = nullptr;
-    // The monitors' frames by name, in device pixels.
-    QHash<QString, QRect> m_monitors;
+    std::unique_ptr<MonitorFrames> m_monitors;
 };

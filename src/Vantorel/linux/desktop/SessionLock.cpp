@@ -1,7 +1,5 @@
 #include "SessionLock.h"
 
-#include "X11Support.h"
-
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
@@ -37,8 +35,10 @@ void whenAnswered(const QDBusConnection& bus, const QDBusMessage& call, QObject*
 
 } // namespace
 
-SessionLock::SessionLock(QDBusConnection session, QDBusConnection system, QObject* parent)
+SessionLock::SessionLock(std::function<bool()> keyboardHeldElsewhere, QDBusConnection session,
+                         QDBusConnection system, QObject* parent)
     : ScreenLock(parent)
+    , m_keyboardHeldElsewhere(std::move(keyboardHeldElsewhere))
     , m_session(std::move(session))
     , m_system(std::move(system)) {
     if (m_session.isConnected()) {
@@ -66,7 +66,8 @@ SessionLock::SessionLock(QDBusConnection session, QDBusConnection system, QObjec
 }
 
 bool SessionLock::locked() const {
-    return m_saverActive || m_logindLocked || keyboardHeldElsewhere();
+    return m_saverActive || m_logindLocked ||
+           (m_keyboardHeldElsewhere && m_keyboardHeldElsewhere());
 }
 
 void SessionLock::saverChanged(bool active) {
@@ -101,23 +102,4 @@ void SessionLock::setLogindLocked(bool locked) {
     m_logindLocked = locked;
     if (engaging)
         emit engaged();
-}
-
-bool SessionLock::keyboardHeldElsewhere() {
-    xcb_connection_t* connection = X11Support::connection();
-    if (!connection)
-        return false;
-    // Asking for the keyboard is the only way X tells whether another client holds it. Ours is
-    // given back at once; a grab of our own (a shortcut being pressed) does not count.
-    const xcb_window_t root = X11Support::rootWindow(connection);
-    const X11Support::Reply<xcb_grab_keyboard_reply_t> reply(
-        xcb_grab_keyboard_reply(connection,
-                                xcb_grab_keyboard(connection, 0, root, XCB_CURRENT_TIME,
-                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-                                nullptr));
-    if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) {
-        xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
-        xcb_flush(connection);
-    }
-    return reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
 }

@@ -6,13 +6,17 @@
 
 #include <QDBusConnection>
 
+#include <functional>
+
 // The session counts as locked while the desktop's screen saver (org.freedesktop.ScreenSaver on
-// the session bus) is active, while logind's LockedHint is set for this session, or while another
-// X client actively holds the keyboard, as a simple locker does.
+// the session bus) is active, while logind's LockedHint is set for this session, or while the
+// display server says another program holds the keyboard, as a simple locker does.
 class SessionLock : public ScreenLock {
     Q_OBJECT
 public:
-    explicit SessionLock(QDBusConnection session = QDBusConnection::sessionBus(),
+    // `keyboardHeldElsewhere` asks the display server, when it can tell.
+    explicit SessionLock(std::function<bool()> keyboardHeldElsewhere = {},
+                         QDBusConnection session = QDBusConnection::sessionBus(),
                          QDBusConnection system = QDBusConnection::systemBus(),
                          QObject* parent = nullptr);
 
@@ -26,8 +30,8 @@ private slots:
 private:
     void followLogindSession(const QString& path);
     void setLogindLocked(bool locked);
-    static bool keyboardHeldElsewhere();
 
+    std::function<bool()> m_keyboardHeldElsewhere;
     QDBusConnection m_session;
     QDBusConnection m_system;
     bool m_saverActive = false;

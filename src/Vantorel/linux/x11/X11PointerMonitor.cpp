@@ -16,7 +16,7 @@ bool isWheel(quint32 button) {
 } // namespace
 
 X11PointerMonitor::X11PointerMonitor(QObject* parent)
-    : PointerMonitor(parent)
+    : QObject(parent)
     , m_input("pointer monitor", [this](const xcb_ge_generic_event_t& event) { handle(event); }) {
     m_pending.setSingleShot(true);
     m_pending.setTimerType(Qt::PreciseTimer);

@@ -135,7 +135,7 @@ bool X11WindowSystem::hasState(xcb_window_t window, xcb_atom_t state) const {
     return found;
 }
 
-bool X11WindowSystem::isFullScreen(const QRect& displayFrame) const {
+std::optional<bool> X11WindowSystem::isFullScreen(const QRect& displayFrame) const {
     if (!m_ewmh || displayFrame.isEmpty())
         return false;
     const xcb_window_t window = activeWindow();

@@ -23,7 +23,7 @@ public:
 
     std::optional<qint32> activePid() const override;
     void activate(qint32 pid) override;
-    bool isFullScreen(const QRect& displayFrame) const override;
+    std::optional<bool> isFullScreen(const QRect& displayFrame) const override;
     // A compositing manager owns the _NET_WM_CM_S0 selection while it runs.
     bool composited() const override;
     void applyLevel(QWindow& window, PanelWindowPolicy::Level level) override;

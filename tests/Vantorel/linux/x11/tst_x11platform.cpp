@@ -1,5 +1,8 @@
 #include "BarShortcut.h"
+#include "ScreenDisplays.h"
+#include "X11HotZones.h"
 #include "X11KeyGrabber.h"
+#include "X11PanelWindow.h"
 #include "X11PointerMonitor.h"
 #include "X11Support.h"
 #include "X11WindowSystem.h"
@@ -193,6 +196,9 @@ private slots:
     void pointerMovesAreCoalesced();
     void stillPointerReportsNothing();
     void releasesReportClicksNotWheel();
+    void hotZonesFollowThePointer();
+    void panelSurfaceFollowsItsWindow();
+    void clicksOutsideThePanel();
     void activePidAndActivation();
     void fullScreenTest();
     void compositedFollowsTheSelection();
@@ -444,7 +450,7 @@ void X11PlatformTest::keyNameFollowsLayout() {
 void X11PlatformTest::pointerMovesAreCoalesced() {
     X11PointerMonitor monitor;
     QVERIFY(monitor.available());
-    QSignalSpy moved(&monitor, &PointerMonitor::moved);
+    QSignalSpy moved(&monitor, &X11PointerMonitor::moved);
     run("xdotool", {"mousemove", "500", "500"});
     QTest::qWait(100);
     moved.clear();
@@ -471,8 +477,8 @@ void X11PlatformTest::pointerMovesAreCoalesced() {
 
 void X11PlatformTest::stillPointerReportsNothing() {
     X11PointerMonitor monitor;
-    QSignalSpy moved(&monitor, &PointerMonitor::moved);
-    QSignalSpy released(&monitor, &PointerMonitor::released);
+    QSignalSpy moved(&monitor, &X11PointerMonitor::moved);
+    QSignalSpy released(&monitor, &X11PointerMonitor::released);
     // A warp is no motion of the mouse either.
     run("xdotool", {"mousemove", "300", "300"});
     QTest::qWait(500);
@@ -484,13 +490,137 @@ void X11PlatformTest::stillPointerReportsNothing() {
 void X11PlatformTest::releasesReportClicksNotWheel() {
     run("xdotool", {"mousemove", "400", "420"});
     X11PointerMonitor monitor;
-    QSignalSpy released(&monitor, &PointerMonitor::released);
+    QSignalSpy released(&monitor, &X11PointerMonitor::released);
     run("xdotool", {"click", "4", "click", "5"});
     QTest::qWait(200);
     QCOMPARE(released.count(), 0);
     run("xdotool", {"click", "1", "click", "3"});
     QTRY_COMPARE(released.count(), 2);
     QCOMPARE(released.at(0).at(0).toPoint(), QPoint(400, 420));
+}
+
+void X11PlatformTest::hotZonesFollowThePointer() {
+    ScreenDisplays displays;
+    const QString key = displays.displays().constFirst().key;
+    X11HotZones zones(std::make_shared<X11PointerMonitor>(), displays);
+    QSignalSpy entered(&zones, &HotZoneSensor::entered);
+    QSignalSpy left(&zones, &HotZoneSensor::left);
+    run("xdotool", {"mousemove", "600", "500"});
+    QTest::qWait(100);
+    QVERIFY(!zones.contains(key));
+
+    // Raw events come only for relative motion: to (2, 4), in the 6 x 40 corner.
+    run("xdotool", {"mousemove_relative", "--", "-598", "-496"});
+    QTRY_COMPARE(entered.count(), 1);
+    QCOMPARE(entered.at(0).at(0).toString(), key);
+    QVERIFY(zones.contains(key));
+    QVERIFY(!zones.contains(QStringLiteral("display-elsewhere")));
+    // Each move inside says so again; its last pixel is still inside.
+    run("xdotool", {"mousemove_relative", "3", "35"});
+    QTRY_COMPARE(entered.count(), 2);
+    QCOMPARE(left.count(), 0);
+    // One pixel to the right of it.
+    run("xdotool", {"mousemove_relative", "1", "0"});
+    QTRY_COMPARE(left.count(), 1);
+    QCOMPARE(left.at(0).at(0).toString(), key);
+    QVERIFY(!zones.contains(key));
+    // Moves elsewhere say nothing.
+    run("xdotool", {"mousemove_relative", "300", "300"});
+    QTest::qWait(200);
+    QCOMPARE(entered.count(), 2);
+    QCOMPARE(left.count(), 1);
+}
+
+void X11PlatformTest::panelSurfaceFollowsItsWindow() {
+    ScreenDisplays displays;
+    const PanelDisplay display = displays.displays().constFirst();
+    X11PanelWindow surface(std::make_shared<X11PointerMonitor>(), displays);
+    X11WindowSystem windows;
+    QSignalSpy entered(&surface, &PanelWindowSurface::entered);
+    QSignalSpy left(&surface, &PanelWindowSurface::left);
+    QRasterWindow panel;
+    windows.applyLevel(panel, PanelWindowPolicy::Level::popUpMenu);
+    const QRect frame(100, 100, 300, 400);
+    surface.place(panel, frame, display);
+    QCOMPARE(panel.geometry(), frame);
+
+    run("xdotool", {"mousemove", "600", "300"});
+    QCOMPARE(surface.pointerWithin(frame), std::optional(false));
+    QCOMPARE(surface.pointerWithin(QRect(500, 200, 200, 200)), std::optional(true));
+    // Not shown: moves over its frame say nothing.
+    run("xdotool", {"mousemove_relative", "--", "-300", "0"});
+    QTest::qWait(200);
+    QCOMPARE(entered.count() + left.count(), 0);
+
+    windows.orderFront(panel);
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTRY_VERIFY(windowInfo(panel).contains("Absolute upper-left X:  100"));
+    run("xdotool", {"mousemove_relative", "1", "0"});
+    QTRY_COMPARE(entered.count(), 1);
+    QCOMPARE(left.count(), 0);
+    // Onto its first pixel to the right.
+    run("xdotool", {"mousemove_relative", "99", "0"});
+    QTRY_COMPARE(left.count(), 1);
+    QCOMPARE(entered.count(), 1);
+    // Judged against the frame as it is at the move.
+    surface.place(panel, QRect(350, 100, 300, 400), display);
+    QTRY_VERIFY(windowInfo(panel).contains("Absolute upper-left X:  350"));
+    run("xdotool", {"mousemove_relative", "1", "0"});
+    QTRY_COMPARE(entered.count(), 2);
+
+    // A summon opens on the display under the pointer.
+    const PanelDisplay leftHalf{"left", "Left", QRect(0, 0, 960, 1080), QRect(0, 0, 960, 1080)};
+    const PanelDisplay rightHalf{"right", "Right", QRect(960, 0, 960, 1080),
+                                 QRect(960, 0, 960, 1080)};
+    QCOMPARE(surface.summonDisplay({leftHalf, rightHalf}), std::optional(leftHalf));
+    run("xdotool", {"mousemove", "1500", "300"});
+    QCOMPARE(surface.summonDisplay({leftHalf, rightHalf}), std::optional(rightHalf));
+    QCOMPARE(surface.summonDisplay({leftHalf}), std::optional<PanelDisplay>());
+}
+
+void X11PlatformTest::clicksOutsideThePanel() {
+    ScreenDisplays displays;
+    const PanelDisplay display = displays.displays().constFirst();
+    const auto pointer = std::make_shared<X11PointerMonitor>();
+    X11PanelWindow surface(pointer, displays);
+    X11WindowSystem windows;
+    QSignalSpy outside(&surface, &PanelWindowSurface::clickedOutside);
+    QSignalSpy released(pointer.get(), &X11PointerMonitor::released);
+    QRasterWindow panel;
+    windows.applyLevel(panel, PanelWindowPolicy::Level::popUpMenu);
+    surface.place(panel, QRect(100, 100, 300, 400), display);
+    windows.orderFront(panel);
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTRY_VERIFY(windowInfo(panel).contains("Map State: IsViewable"));
+
+    // Inside the panel, and the wheel outside it, are no outside clicks. (The monitor asks where
+    // the pointer is when it reads the release: each is read before the pointer moves on.)
+    run("xdotool", {"mousemove", "200", "200", "click", "1"});
+    QTRY_COMPARE(released.count(), 1);
+    QCoreApplication::processEvents();
+    run("xdotool", {"mousemove", "800", "600", "click", "4", "click", "5"});
+    QTest::qWait(200);
+    QCOMPARE(outside.count(), 0);
+    run("xdotool", {"click", "1"});
+    QTRY_COMPARE(outside.count(), 1);
+
+    // Judged on the next turn, against the frame as it is then: the click may have resized the
+    // panel meanwhile.
+    emit pointer->released(QPoint(600, 300));
+    QCOMPARE(outside.count(), 1);
+    surface.place(panel, QRect(100, 100, 700, 400), display);
+    QCoreApplication::processEvents();
+    QCOMPARE(outside.count(), 1);
+    emit pointer->released(QPoint(900, 300));
+    QCOMPARE(outside.count(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(outside.count(), 2);
+
+    // Nothing while the panel is not shown.
+    panel.hide();
+    run("xdotool", {"click", "1"});
+    QTest::qWait(200);
+    QCOMPARE(outside.count(), 2);
 }
 
 void X11PlatformTest::activePidAndActivation() {
@@ -534,19 +664,19 @@ void X11PlatformTest::fullScreenTest() {
     const xcb_window_t big = other.window(4242, QRect(0, 0, 1900, 1060));
     QTRY_COMPARE(activeWindow(), big);
     // Nearly the whole display, yet not full-screen.
-    QVERIFY(!windows.isFullScreen(display));
+    QCOMPARE(windows.isFullScreen(display), std::optional(false));
 
     run("wmctrl", {"-i", "-r", QString::number(big), "-b", "add,fullscreen"});
-    QTRY_VERIFY(windows.isFullScreen(display));
+    QTRY_COMPARE(windows.isFullScreen(display), std::optional(true));
     // Another display's frame is not covered.
-    QVERIFY(!windows.isFullScreen(QRect(1920, 0, 1920, 1080)));
+    QCOMPARE(windows.isFullScreen(QRect(1920, 0, 1920, 1080)), std::optional(false));
 
     // A full-screen window behind an active ordinary one does not count.
     const xcb_window_t small = other.window(4343, QRect(100, 100, 300, 200));
     QTRY_COMPARE(activeWindow(), small);
-    QVERIFY(!windows.isFullScreen(display));
+    QCOMPARE(windows.isFullScreen(display), std::optional(false));
     windows.activate(4242);
-    QTRY_VERIFY(windows.isFullScreen(display));
+    QTRY_COMPARE(windows.isFullScreen(display), std::optional(true));
 }
 
 void X11PlatformTest::compositedFollowsTheSelection() {
@@ -665,7 +795,7 @@ void X11PlatformTest::popUpMenuStaysAboveFullScreen() {
     const xcb_window_t movie = other.window(4242, QRect(0, 0, 800, 600));
     QTRY_COMPARE(activeWindow(), movie);
     run("wmctrl", {"-i", "-r", QString::number(movie), "-b", "add,fullscreen"});
-    QTRY_VERIFY(windows.isFullScreen(QRect(0, 0, 1920, 1080)));
+    QTRY_COMPARE(windows.isFullScreen(QRect(0, 0, 1920, 1080)), std::optional(true));
 
     QRasterWindow panel;
     panel.setGeometry(0, 0, 300, 1080);
