@@ -11,7 +11,6 @@
 #include "PlaceSearch.h"
 #include "ShortcutRecorder.h"
 #include "ViewEngine.h"
-#include "X11KeyGrabber.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -39,8 +38,7 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
 
 int renderSettings(const QStringList& arguments) {
     qputenv("QT_QUICK_BACKEND", "software");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
+    DesktopPlatform::chooseDisplayServer();
     static int argc = 1;
     static char name[] = "vantorel";
     static char* argv[] = {name, nullptr};
@@ -67,8 +65,8 @@ int renderSettings(const QStringList& arguments) {
                      DesktopPlatform::moduleSources(), clock);
     model.setShortcut(HotKey::saved(defaults));
     model.setAutomaticUpdateChecks(false);
-    const X11KeyGrabber keys;
-    ShortcutRecorder recorder(model, defaults, nullptr, keys);
+    const std::unique_ptr<KeyGrabber> keys = DesktopPlatform::keys();
+    ShortcutRecorder recorder(model, defaults, nullptr, *keys);
     PlaceSearch places(defaults, clock);
 
     QQmlEngine engine;

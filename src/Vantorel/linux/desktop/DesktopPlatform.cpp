@@ -72,6 +72,10 @@ PanelPlatform DesktopPlatform::make() {
                          std::make_unique<SessionLock>(std::move(backend.keyboardHeldElsewhere))};
 }
 
+std::unique_ptr<KeyGrabber> DesktopPlatform::keys() {
+    return X11Backend::keys();
+}
+
 QString DesktopPlatform::nowPlayingAdapter() {
     const QString name = QStringLiteral("vantorel-nowplaying-adapter");
     const QString folder = QCoreApplication::applicationDirPath();

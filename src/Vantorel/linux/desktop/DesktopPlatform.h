@@ -20,6 +20,8 @@ void chooseDisplayServer();
 void reportDisplayServer();
 // After chooseDisplayServer(), with the application.
 PanelPlatform make();
+// The keys of the backend chosen, alone.
+std::unique_ptr<KeyGrabber> keys();
 ModuleSources moduleSources();
 // The now-playing adapter installed with this program.
 QString nowPlayingAdapter();

@@ -39,7 +39,11 @@ X11Backend::Parts X11Backend::make() {
     return Parts{std::move(displays),
                  std::move(hotZones),
                  std::move(surface),
-                 std::make_unique<X11KeyGrabber>(),
+                 keys(),
                  std::make_unique<X11WindowSystem>(),
                  &X11KeyboardHold::heldElsewhere};
+}
+
+std::unique_ptr<KeyGrabber> X11Backend::keys() {
+    return std::make_unique<X11KeyGrabber>();
 }

@@ -29,5 +29,7 @@ struct Parts {
 // The displays, the corners, the panel's window, the keys and the other windows, in the order
 // they are made.
 Parts make();
+// The keys alone, for a window that shows the shortcut without a panel.
+std::unique_ptr<KeyGrabber> keys();
 
 } // namespace X11Backend
