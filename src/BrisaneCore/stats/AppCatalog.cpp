@@ -23,30 +23,27 @@ void AppCatalog::add(const QString& id, const QString& path, const DesktopEntry&
     }
     if (entry.type != u"Application")
         return;
-    const Application application{{path, entry.name}, entry.noDisplay};
-    m_byID.insert(id, application.bundle);
+    const AppBundle bundle{path, entry.name};
+    m_byID.insert(id, bundle);
     m_icons.insert(path, entry.icon);
-    if (!entry.program)
+    // Entries kept out of menus are services and handlers (portals, settings panels): only a
+    // scope started for one names it.
+    if (!entry.program || entry.noDisplay)
         return;
     switch (entry.program->kind) {
     case DesktopProgram::Kind::executable:
-        if (executable && !isGenericProgram(entry.program->name) && !isGenericProgram(*executable))
-            offer(m_byExecutable, *executable, application);
+        if (executable && !isGenericProgram(entry.program->name) &&
+            !isGenericProgram(*executable) && !m_byExecutable.contains(*executable))
+            m_byExecutable.insert(*executable, bundle);
         break;
     case DesktopProgram::Kind::snap:
-        offer(m_bySnap, entry.program->name, application);
+        if (!m_bySnap.contains(entry.program->name))
+            m_bySnap.insert(entry.program->name, bundle);
         break;
     case DesktopProgram::Kind::flatpak:
         // A flatpak's processes run its own programs inside its scope, found by the id.
         break;
     }
-}
-
-void AppCatalog::offer(QHash<QString, Application>& table, const QString& key,
-                       const Application& application) {
-    const auto found = table.constFind(key);
-    if (found == table.cend() || (found->noDisplay && !application.noDisplay))
-        table.insert(key, application);
 }
 
 std::optional<AppBundle> AppCatalog::forID(const QString& id) const {
@@ -61,10 +58,10 @@ std::optional<AppBundle> AppCatalog::forExecutable(QStringView executable) const
         if (slash <= 0)
             return std::nullopt;
         const auto found = m_bySnap.constFind(inside.first(slash).toString());
-        return found == m_bySnap.cend() ? std::nullopt : std::optional(found->bundle);
+        return found == m_bySnap.cend() ? std::nullopt : std::optional(*found);
     }
     const auto found = m_byExecutable.constFind(executable.toString());
-    return found == m_byExecutable.cend() ? std::nullopt : std::optional(found->bundle);
+    return found == m_byExecutable.cend() ? std::nullopt : std::optional(*found);
 }
 
 QString AppCatalog::icon(const QString& path) const {

@@ -22,7 +22,8 @@ public:
     // The application of a systemd unit's application id.
     std::optional<AppBundle> forID(const QString& id) const;
     // The application whose program the executable is: an entry's resolved program, or, for a
-    // path inside /snap/<name>/, the entry that starts that snap.
+    // path inside /snap/<name>/, the entry that starts that snap. Entries with NoDisplay are not
+    // matched by their program; the first entry of a program wins.
     std::optional<AppBundle> forExecutable(QStringView executable) const;
     // The icon name or image path of the application whose entry is at `path`; empty for none.
     QString icon(const QString& path) const;
@@ -32,17 +33,9 @@ public:
     static bool isGenericProgram(QStringView program);
 
 private:
-    struct Application {
-        AppBundle bundle;
-        bool noDisplay = false;
-    };
-    // An entry shown in menus wins over a NoDisplay one starting the same program.
-    static void offer(QHash<QString, Application>& table, const QString& key,
-                      const Application& application);
-
     // Absent for an id that a hidden entry took.
     QHash<QString, std::optional<AppBundle>> m_byID;
-    QHash<QString, Application> m_byExecutable;
-    QHash<QString, Application> m_bySnap;
+    QHash<QString, AppBundle> m_byExecutable;
+    QHash<QString, AppBundle> m_bySnap;
     QHash<QString, QString> m_icons;
 };

@@ -104,10 +104,19 @@ private slots:
                       "/usr/bin/gimp-2.10"},
                      gimp}
             << "/usr/bin/gimp-2.10" << gimpBundle;
-        QTest::newRow("a NoDisplay entry alone names it")
+        QTest::newRow("a NoDisplay entry alone is not matched by its program")
             << Files{{"usr/gimp-handler", entry("Handler", "gimp-2.10", "NoDisplay=true\n"),
                       "/usr/bin/gimp-2.10"}}
-            << "/usr/bin/gimp-2.10" << OptionalBundle(bundle(shared, "gimp-handler", "Handler"));
+            << "/usr/bin/gimp-2.10" << OptionalBundle();
+        QTest::newRow("a NoDisplay entry first does not take the program from a shown one")
+            << Files{{"home/gimp-handler", entry("Handler", "gimp-2.10", "NoDisplay=true\n"),
+                      "/usr/bin/gimp-2.10"},
+                     gimp}
+            << "/usr/bin/gimp-2.10" << gimpBundle;
+        QTest::newRow("a NoDisplay snap entry not matched by its folder")
+            << Files{{"usr/firefox_firefox",
+                      entry("Firefox", "/snap/bin/firefox %u", "NoDisplay=true\n")}}
+            << "/snap/firefox/4259/usr/lib/firefox/firefox" << OptionalBundle();
         QTest::newRow("hidden entry not matched")
             << Files{{"usr/gimp", entry("GIMP", "gimp-2.10", "Hidden=true\n"),
                       "/usr/bin/gimp-2.10"}}

@@ -112,8 +112,9 @@ private slots:
             fixtureFlatpak + QStringLiteral("/applications/org.gnome.Calculator.desktop");
         // Firefox: two processes found by their program, one replaced by an upgrade, with the
         // user's entry; Files: the application and a helper in its scope that another entry
-        // starts; web content pooled; the daemon and the interpreter that an entry starts left
-        // out; the kernel thread, the empty process folder and the file beside them skipped.
+        // starts; web content pooled; the daemon, the interpreter that an entry starts and the
+        // portal service whose entry is NoDisplay left out; the kernel thread, the empty process
+        // folder and the file beside them skipped.
         QTest::newRow("English")
             << QLocale(QLocale::English, QLocale::UnitedStates)
             << QStringList{line(firefox, "Firefox", 512000 + 10240 + 262144, firefoxIcon),
