@@ -11,6 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArrayView text = fuzzInput(data, size);
     const std::optional<quint64> footprint = ProcessText::footprint(text);
     const bool empty = ProcessText::withoutAddressSpace(text);
+    ProcessText::parentID(text);
+    const QString script = ProcessText::scriptArgument(text);
+    FUZZ_REQUIRE(script.isEmpty() || (!script.startsWith(u'-') && !script.contains(QChar(0))));
     if (!text.endsWith('\n'))
         return 0;
     QList<QByteArray> lines = text.chopped(1).toByteArray().split('\n');

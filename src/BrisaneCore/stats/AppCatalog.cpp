@@ -11,10 +11,19 @@ QStringView withoutVersion(QStringView name) {
     return name;
 }
 
+QString scriptKey(QStringView interpreter, QStringView script) {
+    return interpreter.toString() + QChar(0) + script.toString();
+}
+
+void offerFirst(QHash<QString, AppBundle>& table, const QString& key, const AppBundle& bundle) {
+    if (!table.contains(key))
+        table.insert(key, bundle);
+}
+
 } // namespace
 
 void AppCatalog::add(const QString& id, const QString& path, const DesktopEntry& entry,
-                     const std::optional<QString>& executable) {
+                     const ResolvedProgram& program) {
     if (m_byID.contains(id))
         return;
     if (entry.hidden) {
@@ -23,30 +32,35 @@ void AppCatalog::add(const QString& id, const QString& path, const DesktopEntry&
     }
     if (entry.type != u"Application")
         return;
-    const Application application{{path, entry.name}, entry.noDisplay};
-    m_byID.insert(id, application.bundle);
+    const AppBundle bundle{path, entry.name};
+    m_byID.insert(id, bundle);
     m_icons.insert(path, entry.icon);
-    if (!entry.program)
+    // Entries kept out of menus are services and handlers (portals, settings panels): only a
+    // scope started for one names it.
+    if (!entry.program || entry.noDisplay)
         return;
     switch (entry.program->kind) {
     case DesktopProgram::Kind::executable:
-        if (executable && !isGenericProgram(entry.program->name) && !isGenericProgram(*executable))
-            offer(m_byExecutable, *executable, application);
+        if (isGenericProgram(entry.program->name))
+            break;
+        if (program.executable && !isGenericProgram(*program.executable))
+            offerFirst(m_byExecutable, *program.executable, bundle);
+        for (const QString& started : program.started) {
+            if (!isGenericProgram(started))
+                offerFirst(m_byStartedExecutable, started, bundle);
+        }
+        if (program.interpreter) {
+            for (const QString& script : program.scriptPaths)
+                offerFirst(m_byScript, scriptKey(*program.interpreter, script), bundle);
+        }
         break;
     case DesktopProgram::Kind::snap:
-        offer(m_bySnap, entry.program->name, application);
+        offerFirst(m_bySnap, entry.program->name, bundle);
         break;
     case DesktopProgram::Kind::flatpak:
         // A flatpak's processes run its own programs inside its scope, found by the id.
         break;
     }
-}
-
-void AppCatalog::offer(QHash<QString, Application>& table, const QString& key,
-                       const Application& application) {
-    const auto found = table.constFind(key);
-    if (found == table.cend() || (found->noDisplay && !application.noDisplay))
-        table.insert(key, application);
 }
 
 std::optional<AppBundle> AppCatalog::forID(const QString& id) const {
@@ -61,10 +75,20 @@ std::optional<AppBundle> AppCatalog::forExecutable(QStringView executable) const
         if (slash <= 0)
             return std::nullopt;
         const auto found = m_bySnap.constFind(inside.first(slash).toString());
-        return found == m_bySnap.cend() ? std::nullopt : std::optional(found->bundle);
+        return found == m_bySnap.cend() ? std::nullopt : std::optional(*found);
     }
-    const auto found = m_byExecutable.constFind(executable.toString());
-    return found == m_byExecutable.cend() ? std::nullopt : std::optional(found->bundle);
+    const QString key = executable.toString();
+    for (const QHash<QString, AppBundle>* table : {&m_byExecutable, &m_byStartedExecutable}) {
+        const auto found = table->constFind(key);
+        if (found != table->cend())
+            return *found;
+    }
+    return std::nullopt;
+}
+
+std::optional<AppBundle> AppCatalog::forScript(QStringView interpreter, QStringView script) const {
+    const auto found = m_byScript.constFind(scriptKey(interpreter, script));
+    return found == m_byScript.cend() ? std::nullopt : std::optional(*found);
 }
 
 QString AppCatalog::icon(const QString& path) const {

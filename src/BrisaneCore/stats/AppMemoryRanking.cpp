@@ -13,6 +13,39 @@ bool AppMemoryRanking::isWebContent(QStringView path) {
     return path.sliced(path.lastIndexOf(u'/') + 1) == u"WebKitWebProcess";
 }
 
+QList<ProcessMemory> AppMemoryRanking::withAncestorApplications(QList<ProcessMemory> processes) {
+    QHash<int, qsizetype> indexOfPid;
+    indexOfPid.reserve(processes.size());
+    for (qsizetype index = 0; index < processes.size(); ++index) {
+        if (processes[index].pid > 0)
+            indexOfPid.insert(processes[index].pid, index);
+    }
+    const auto application = [](const ProcessMemory& process) {
+        return process.owner ? process.owner : process.bundle;
+    };
+    // Charged after all walks, so that a walk sees only what the reader found.
+    QList<std::optional<AppBundle>> found(processes.size());
+    for (qsizetype index = 0; index < processes.size(); ++index) {
+        if (application(processes[index]))
+            continue;
+        // The step limit ends a loop of parents, as a number reused between two reads can make.
+        int parent = processes[index].parent;
+        for (qsizetype steps = 0; steps < processes.size() && parent > 0; ++steps) {
+            const auto ancestor = indexOfPid.constFind(parent);
+            if (ancestor == indexOfPid.cend() || *ancestor == index)
+                break;
+            if ((found[index] = application(processes[*ancestor])))
+                break;
+            parent = processes[*ancestor].parent;
+        }
+    }
+    for (qsizetype index = 0; index < processes.size(); ++index) {
+        if (found[index])
+            processes[index].owner = std::move(found[index]);
+    }
+    return processes;
+}
+
 QList<AppMemoryEntry> AppMemoryRanking::top(const QList<ProcessMemory>& processes, int limit,
                                             const QLocale& locale) {
     if (limit <= 0)

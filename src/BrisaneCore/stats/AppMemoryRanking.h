@@ -28,6 +28,9 @@ struct ProcessMemory {
     // The application responsible for the process, on Linux the one whose systemd scope it runs
     // in; it wins over `bundle`, so helpers and programs an application starts are charged to it.
     std::optional<AppBundle> owner;
+    // The process and its parent; 0 when unknown.
+    int pid = 0;
+    int parent = 0;
     bool operator==(const ProcessMemory&) const = default;
 };
 
@@ -49,6 +52,11 @@ inline constexpr QLatin1StringView webPagesName{"Web pages"};
 
 // Whether the executable is WebKitGTK's web-content process.
 bool isWebContent(QStringView path);
+
+// The processes with each one of no application charged to its nearest ancestor's application
+// (owner first, then bundle) among `processes`: what an application's program starts, as a
+// launcher script's program or a helper, belongs to it. An ancestor not among them ends the search.
+QList<ProcessMemory> withAncestorApplications(QList<ProcessMemory> processes);
 
 // The heaviest applications, at most `limit` of them: processes summed per application (owner
 // first, then bundle), web content without an application pooled into one "Web pages" row, other

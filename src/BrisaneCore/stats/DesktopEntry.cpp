@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 // The string escapes of a value: \s \n \t \r \\. Other backslashes are kept as written: Exec lines
@@ -176,7 +178,111 @@ QString withoutEncoding(QStringView keyLocale) {
     return withoutIt;
 }
 
+bool isShell(QStringView program) {
+    static const QStringList shells{"sh", "bash", "dash", "ksh", "mksh", "zsh", "busybox"};
+    return shells.contains(DesktopProgram::fileName(program));
+}
+
+bool isVariableName(QStringView name) {
+    if (name.isEmpty() || isAsciiDigit(name.front()))
+        return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](QChar c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == u'_'; });
+}
+
+// A shell word with its quotes undone and $NAME or ${NAME} put in from `variables`; none when it
+// holds anything else the shell would expand or a name not assigned.
+std::optional<QString> plainShellWord(QStringView word, const QHash<QString, QString>& variables) {
+    QString text;
+    char quote = 0;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const QChar c = word[i];
+        if (quote == '\'') {
+            if (c == u'\'')
+                quote = 0;
+            else
+                text.append(c);
+            continue;
+        }
+        if (c == u'\'' && quote == 0) {
+            quote = '\'';
+            continue;
+        }
+        if (c == u'"') {
+            quote = quote == '"' ? 0 : '"';
+            continue;
+        }
+        if (c == u'$') {
+            const bool braced = i + 1 < word.size() && word[i + 1] == u'{';
+            const qsizetype start = i + 1 + braced;
+            qsizetype end = start;
+            while (end < word.size() && isVariableName(word.sliced(start, end - start + 1)))
+                ++end;
+            if (braced && (end == word.size() || word[end] != u'}'))
+                return std::nullopt;
+            const auto value = variables.constFind(word.sliced(start, end - start).toString());
+            if (value == variables.cend())
+                return std::nullopt;
+            text.append(*value);
+            i = end - !braced;
+            continue;
+        }
+        if (QStringView(u"\\`*?[~(){}<>|&;").contains(c))
+            return std::nullopt;
+        text.append(c);
+    }
+    if (quote != 0)
+        return std::nullopt;
+    return text;
+}
+
 } // namespace
+
+std::optional<LauncherScript> LauncherScript::parse(QByteArrayView text) {
+    if (!text.startsWith("#!"))
+        return std::nullopt;
+    const QString decoded = QString::fromUtf8(text);
+    const QList<QStringView> lines = QStringView(decoded).split(u'\n');
+    const QStringList interpreterLine =
+        lines.front().sliced(2).toString().simplified().split(u' ', Qt::SkipEmptyParts);
+    LauncherScript script;
+    script.interpreter = interpreterLine.value(0);
+    if (DesktopProgram::fileName(script.interpreter) == u"env")
+        script.interpreter = interpreterLine.value(1);
+    if (script.interpreter.isEmpty())
+        return std::nullopt;
+    if (!isShell(script.interpreter))
+        return script;
+    QHash<QString, QString> variables;
+    for (qsizetype index = 1; index < lines.size(); ++index) {
+        const QStringList words =
+            lines[index].toString().simplified().split(u' ', Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        const qsizetype equals = words.front().indexOf(u'=');
+        if (words.size() == 1 && equals > 0 && isVariableName(words.front().first(equals))) {
+            // A later assignment the script makes under a condition may not hold: the first wins.
+            const QString name = words.front().first(equals);
+            const std::optional<QString> value =
+                plainShellWord(QStringView(words.front()).sliced(equals + 1), variables);
+            if (value && !variables.contains(name))
+                variables.insert(name, *value);
+            continue;
+        }
+        if (words.front() != u"exec")
+            continue;
+        qsizetype program = 1;
+        // exec's own options; "-a NAME" sets the program's argv[0], not what runs.
+        while (program < words.size() && words[program].startsWith(u'-'))
+            program += words[program].contains(u'a') ? 2 : 1;
+        if (program >= words.size())
+            continue;
+        const std::optional<QString> started = plainShellWord(words[program], variables);
+        if (started && !started->isEmpty() && !script.started.contains(*started))
+            script.started.append(*started);
+    }
+    return script;
+}
 
 std::optional<QStringList> DesktopEntry::execArguments(QStringView exec) {
     const std::optional<QStringList> words = quotedWords(exec);

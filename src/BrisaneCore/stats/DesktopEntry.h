@@ -33,6 +33,21 @@ struct DesktopProgram {
     bool operator==(const DesktopProgram&) const = default;
 };
 
+// What a launcher script that an entry starts runs, read from its text: its interpreter, and for a
+// shell script the programs it replaces itself with ("exec /usr/lib/chromium/chromium "$@"").
+struct LauncherScript {
+    // As the "#!" line writes it: a path, or a name to look up in PATH after "env".
+    QString interpreter;
+    // As the exec lines write them after the script's own plain assignments are put in
+    // ("LIBDIR=/usr/lib/chromium"); lines whose program depends on anything else are left out.
+    QStringList started;
+
+    // None when the text does not start with a "#!" line naming an interpreter.
+    static std::optional<LauncherScript> parse(QByteArrayView text);
+
+    bool operator==(const LauncherScript&) const = default;
+};
+
 // The [Desktop Entry] group of a freedesktop desktop entry file, as far as the apps-by-memory
 // list needs it.
 struct DesktopEntry {

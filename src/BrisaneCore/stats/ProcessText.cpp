@@ -139,6 +139,27 @@ QByteArrayView ProcessText::programName(QByteArrayView procStatus) {
     return procStatus.first(end).sliced(key.size()).trimmed();
 }
 
+std::optional<int> ProcessText::parentID(QByteArrayView procStatus) {
+    std::optional<int> parent;
+    const bool complete = eachLine(procStatus, [&](std::string_view line) {
+        if (!line.starts_with("PPid:"))
+            return true;
+        parent = TextFields::decimal<int>(
+            QByteArrayView(line.data() + 5, qsizetype(line.size() - 5)).trimmed());
+        return false;
+    });
+    return complete ? parent : std::nullopt;
+}
+
+QString ProcessText::scriptArgument(QByteArrayView procCmdline) {
+    const QList<QByteArrayView> arguments = TextFields::split(procCmdline, '\0');
+    for (qsizetype index = 1; index < arguments.size(); ++index) {
+        if (!arguments[index].isEmpty() && !arguments[index].startsWith('-'))
+            return QString::fromLocal8Bit(arguments[index]);
+    }
+    return {};
+}
+
 std::optional<quint64> ProcessText::footprint(QByteArrayView procStatus) {
     std::optional<quint64> anonymous, swapped;
     bool malformed = false;

@@ -22,6 +22,13 @@ bool withoutAddressSpace(QByteArrayView procStatus);
 // does not start with a whole Name line.
 QByteArrayView programName(QByteArrayView procStatus);
 
+// /proc/PID/status: the process id of the parent; absent without a readable PPid line.
+std::optional<int> parentID(QByteArrayView procStatus);
+
+// /proc/PID/cmdline: the script an interpreter was started with, its first argument that is not
+// an option ("/bin/sh -e /usr/bin/launcher --flag" -> "/usr/bin/launcher"); empty for none.
+QString scriptArgument(QByteArrayView procCmdline);
+
 // /proc/PID/cgroup: the application id of the systemd unit the process runs in (see
 // `unitApplicationID`); absent when that unit is not an application's. The named systemd
 // hierarchy is preferred when present, as on cgroup-v1 systems only it tracks the units.

@@ -6,13 +6,17 @@ namespace {
 
 // One desktop file as the reader hands it over: where it was, its text and the resolved program.
 struct Found {
-    Found(const QString& id, const QString& text, std::optional<QString> executable = std::nullopt)
+    Found(const QString& id, const QString& text, ResolvedProgram program = {})
         : id(id)
         , text(text)
-        , executable(std::move(executable)) {}
+        , program(std::move(program)) {}
+    Found(const QString& id, const QString& text, const char* executable)
+        : Found(id, text, ResolvedProgram(QString::fromUtf8(executable))) {}
+    Found(const QString& id, const QString& text, std::nullopt_t)
+        : Found(id, text) {}
     QString id;
     QString text;
-    std::optional<QString> executable;
+    ResolvedProgram program;
 };
 
 using Files = QList<Found>;
@@ -37,7 +41,7 @@ AppCatalog catalog(const Files& files) {
         const std::optional<DesktopEntry> parsed = DesktopEntry::parse(file.text.toUtf8());
         if (!parsed)
             qFatal("fixture entry %s does not parse", qPrintable(file.id));
-        catalog.add(id, folder + id + QStringLiteral(".desktop"), *parsed, file.executable);
+        catalog.add(id, folder + id + QStringLiteral(".desktop"), *parsed, file.program);
     }
     return catalog;
 }
@@ -47,6 +51,16 @@ AppBundle bundle(const QString& folder, const QString& id, const QString& name) 
 }
 
 const Found gimp{"usr/gimp", entry("GIMP", "gimp-2.10 %U"), "/usr/bin/gimp-2.10"};
+
+// Debian's chromium: a shell script that replaces itself with the browser.
+ResolvedProgram chromiumLauncher() {
+    ResolvedProgram program(QStringLiteral("/usr/bin/chromium"));
+    program.started = {QStringLiteral("/usr/lib/chromium/chromium")};
+    program.interpreter = QStringLiteral("/usr/bin/dash");
+    program.scriptPaths = {QStringLiteral("/usr/bin/chromium")};
+    return program;
+}
+const Found chromium{"usr/chromium", entry("Chromium", "/usr/bin/chromium %U"), chromiumLauncher()};
 
 } // namespace
 
@@ -104,10 +118,19 @@ private slots:
                       "/usr/bin/gimp-2.10"},
                      gimp}
             << "/usr/bin/gimp-2.10" << gimpBundle;
-        QTest::newRow("a NoDisplay entry alone names it")
+        QTest::newRow("a NoDisplay entry alone is not matched by its program")
             << Files{{"usr/gimp-handler", entry("Handler", "gimp-2.10", "NoDisplay=true\n"),
                       "/usr/bin/gimp-2.10"}}
-            << "/usr/bin/gimp-2.10" << OptionalBundle(bundle(shared, "gimp-handler", "Handler"));
+            << "/usr/bin/gimp-2.10" << OptionalBundle();
+        QTest::newRow("a NoDisplay entry first does not take the program from a shown one")
+            << Files{{"home/gimp-handler", entry("Handler", "gimp-2.10", "NoDisplay=true\n"),
+                      "/usr/bin/gimp-2.10"},
+                     gimp}
+            << "/usr/bin/gimp-2.10" << gimpBundle;
+        QTest::newRow("a NoDisplay snap entry not matched by its folder")
+            << Files{{"usr/firefox_firefox",
+                      entry("Firefox", "/snap/bin/firefox %u", "NoDisplay=true\n")}}
+            << "/snap/firefox/4259/usr/lib/firefox/firefox" << OptionalBundle();
         QTest::newRow("hidden entry not matched")
             << Files{{"usr/gimp", entry("GIMP", "gimp-2.10", "Hidden=true\n"),
                       "/usr/bin/gimp-2.10"}}
@@ -130,6 +153,25 @@ private slots:
             << Files{firefox} << "/snap/thunderbird/1/thunderbird" << OptionalBundle();
         QTest::newRow("the snap folder itself")
             << Files{firefox} << "/snap/firefox" << OptionalBundle();
+        const OptionalBundle chromiumBundle = bundle(shared, "chromium", "Chromium");
+        QTest::newRow("the program a launcher script starts")
+            << Files{chromium} << "/usr/lib/chromium/chromium" << chromiumBundle;
+        QTest::newRow("an entry's own program wins over one a script starts")
+            << Files{chromium,
+                     {"usr/browser", entry("Browser", "/usr/lib/chromium/chromium"),
+                      "/usr/lib/chromium/chromium"}}
+            << "/usr/lib/chromium/chromium" << OptionalBundle(bundle(shared, "browser", "Browser"));
+        QTest::newRow("the script's interpreter alone is not the application")
+            << Files{chromium} << "/usr/bin/dash" << OptionalBundle();
+        ResolvedProgram startsShell = chromiumLauncher();
+        startsShell.started = {QStringLiteral("/usr/bin/bash")};
+        QTest::newRow("a script that starts a shell")
+            << Files{{"usr/chromium", entry("Chromium", "/usr/bin/chromium"), startsShell}}
+            << "/usr/bin/bash" << OptionalBundle();
+        QTest::newRow("a NoDisplay entry's script not matched")
+            << Files{{"usr/chromium", entry("Chromium", "/usr/bin/chromium", "NoDisplay=true\n"),
+                      chromiumLauncher()}}
+            << "/usr/lib/chromium/chromium" << OptionalBundle();
         QTest::newRow("flatpak not matched by a program")
             << Files{{"usr/org.gnome.Calculator",
                       entry("Calculator", "/usr/bin/flatpak run org.gnome.Calculator"),
@@ -141,6 +183,38 @@ private slots:
         QFETCH(QString, executable);
         QFETCH(OptionalBundle, expected);
         QCOMPARE(catalog(files).forExecutable(executable), expected);
+    }
+
+    void forScript_data() {
+        QTest::addColumn<Files>("files");
+        QTest::addColumn<QString>("interpreter");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<OptionalBundle>("expected");
+        const OptionalBundle chromiumBundle = bundle(shared, "chromium", "Chromium");
+        QTest::newRow("launcher script running") << Files{chromium} << "/usr/bin/dash"
+                                                 << "/usr/bin/chromium" << chromiumBundle;
+        QTest::newRow("another script") << Files{chromium} << "/usr/bin/dash"
+                                        << "/usr/bin/other" << OptionalBundle();
+        QTest::newRow("another interpreter") << Files{chromium} << "/usr/bin/bash"
+                                             << "/usr/bin/chromium" << OptionalBundle();
+        QTest::newRow("no script argument") << Files{chromium} << "/usr/bin/dash"
+                                            << "" << OptionalBundle();
+        ResolvedProgram linked = chromiumLauncher();
+        linked.scriptPaths.append(QStringLiteral("/opt/chromium/launcher.sh"));
+        QTest::newRow("the script by its resolved path")
+            << Files{{"usr/chromium", entry("Chromium", "chromium"), linked}} << "/usr/bin/dash"
+            << "/opt/chromium/launcher.sh" << chromiumBundle;
+        QTest::newRow("an entry that starts the interpreter itself")
+            << Files{{"usr/tool", entry("Tool", "sh /usr/bin/chromium"), chromiumLauncher()}}
+            << "/usr/bin/dash"
+            << "/usr/bin/chromium" << OptionalBundle();
+    }
+    void forScript() {
+        QFETCH(Files, files);
+        QFETCH(QString, interpreter);
+        QFETCH(QString, script);
+        QFETCH(OptionalBundle, expected);
+        QCOMPARE(catalog(files).forScript(interpreter, script), expected);
     }
 
     void icon() {

@@ -46,6 +46,26 @@ QString row(const AppBundle& bundle, quint64 bytes) {
     return QStringLiteral("%1 | %2 | %1 | %3").arg(bundle.path, bundle.name).arg(bytes);
 }
 
+// A process of no application found by its own files, with its number and its parent's.
+ProcessMemory child(int pid, int parent, const QString& path = QStringLiteral("/usr/bin/tool"),
+                    std::optional<AppBundle> bundle = std::nullopt,
+                    std::optional<AppBundle> owner = std::nullopt) {
+    ProcessMemory process{path, MiB, std::move(bundle), std::move(owner)};
+    process.pid = pid;
+    process.parent = parent;
+    return process;
+}
+
+// "pid: application" per process, "-" for none, as the ranking would charge it.
+QStringList charges(const QList<ProcessMemory>& processes) {
+    QStringList lines;
+    for (const ProcessMemory& p : processes) {
+        const std::optional<AppBundle>& charged = p.owner ? p.owner : p.bundle;
+        lines.append(QStringLiteral("%1: %2").arg(p.pid).arg(charged ? charged->name : "-"));
+    }
+    return lines;
+}
+
 QString webRow(quint64 bytes) {
     return QStringLiteral("web-pages | Web pages | - | %1").arg(bytes);
 }
@@ -144,6 +164,43 @@ private slots:
 
     // The pooled row is told apart by its id and its missing bundle path, which the list uses for
     // the globe symbol.
+    void withAncestorApplications_data() {
+        QTest::addColumn<QList<ProcessMemory>>("processes");
+        QTest::addColumn<QStringList>("expected");
+        const QString chromium = QStringLiteral("/usr/lib/chromium/chromium");
+        QTest::newRow("children and grandchildren of an application")
+            << QList<ProcessMemory>{child(300, 100, chromium), child(200, 1, chromium, browser),
+                                    child(400, 300, chromium), child(100, 200, chromium)}
+            << QStringList{"300: Firefox ESR", "200: Firefox ESR", "400: Firefox ESR",
+                           "100: Firefox ESR"};
+        QTest::newRow("the nearest application wins; owner before bundle")
+            << QList<ProcessMemory>{child(10, 1, "/usr/bin/a", terminal),
+                                    child(20, 10, "/usr/bin/b", browser, files), child(30, 20)}
+            << QStringList{"10: Terminal", "20: Files", "30: Files"};
+        QTest::newRow("an own application is kept")
+            << QList<ProcessMemory>{child(10, 1, "/usr/bin/a", terminal),
+                                    child(20, 10, "/usr/bin/b", browser)}
+            << QStringList{"10: Terminal", "20: Firefox ESR"};
+        QTest::newRow("a parent not listed ends the search")
+            << QList<ProcessMemory>{child(10, 1, "/usr/bin/a", terminal), child(30, 20)}
+            << QStringList{"10: Terminal", "30: -"};
+        QTest::newRow("under the session, no application")
+            << QList<ProcessMemory>{child(10, 1), child(20, 10), child(30, 0)}
+            << QStringList{"10: -", "20: -", "30: -"};
+        QTest::newRow("a loop of parents")
+            << QList<ProcessMemory>{child(10, 20), child(20, 10), child(30, 30)}
+            << QStringList{"10: -", "20: -", "30: -"};
+        QTest::newRow("web content under an application is the application's")
+            << QList<ProcessMemory>{child(10, 1, "/usr/bin/epiphany", named("Web")),
+                                    child(20, 10, webProcess)}
+            << QStringList{"10: Web", "20: Web"};
+    }
+    void withAncestorApplications() {
+        QFETCH(QList<ProcessMemory>, processes);
+        QFETCH(QStringList, expected);
+        QCOMPARE(charges(AppMemoryRanking::withAncestorApplications(processes)), expected);
+    }
+
     void webPagesRow() {
         const QList<AppMemoryEntry> entries =
             AppMemoryRanking::top({process(webProcess, 100 * MiB)}, 5, english);

@@ -7,6 +7,7 @@ using Arguments = std::optional<QStringList>;
 using Program = std::optional<DesktopProgram>;
 using Entry = std::optional<DesktopEntry>;
 using Kind = DesktopProgram::Kind;
+using Script = std::optional<LauncherScript>;
 
 namespace {
 
@@ -306,6 +307,61 @@ private slots:
         QFETCH(Entry, expected);
         QCOMPARE(describe(DesktopEntry::parse(text, locale)), describe(expected));
         QCOMPARE(DesktopEntry::parse(text, locale), expected);
+    }
+
+    void launcherScript_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<Script>("expected");
+        const auto script = [](const QString& interpreter, const QStringList& started = {}) {
+            return Script(LauncherScript{interpreter, started});
+        };
+        QTest::newRow("Debian's chromium launcher")
+            << QByteArray("#!/bin/sh\n\n# Chromium launcher\nAPPNAME=chromium\n"
+                          "LIBDIR=/usr/lib/$APPNAME\nGDB=/usr/bin/gdb\n"
+                          "if [ -f /etc/chromium.d/default ] ; then\n"
+                          "  . /etc/chromium.d/default\nfi\n"
+                          "exec $LIBDIR/${APPNAME} $CHROMIUM_FLAGS \"$@\"\n")
+            << script("/bin/sh", {"/usr/lib/chromium/chromium"});
+        QTest::newRow("quoted program, exec's options, several exec lines, repeats once")
+            << QByteArray(
+                   "#! /bin/bash -e\nHERE='/opt/app'\n\texec -a \"$0\" \"$HERE/app\" \"$@\"\n"
+                   "exec -l /opt/app/app\nexec /opt/app/app\nexec   '/opt/other' --x\n")
+            << script("/bin/bash", {"/opt/app/app", "/opt/other"});
+        QTest::newRow("program by name")
+            << QByteArray("#!/bin/sh\nexec sleep 30\n") << script("/bin/sh", {"sleep"});
+        QTest::newRow("programs the script cannot be read for")
+            << QByteArray("#!/bin/sh\nHERE=$(dirname \"$0\")\nexec \"$HERE/app\"\n"
+                          "exec $UNSET/app\nexec `which app`\nexec ~/bin/app\nexec\n"
+                          "exec \"/opt/open\nexec 3>&1\n")
+            << script("/bin/sh");
+        QTest::newRow("the first assignment holds")
+            << QByteArray("#!/bin/sh\nDIR=/opt/a\nDIR=/opt/b\nexec $DIR/app\n")
+            << script("/bin/sh", {"/opt/a/app"});
+        QTest::newRow("an assignment before a command is not the script's")
+            << QByteArray("#!/bin/sh\nDIR=/opt/a true\nexec $DIR/app\n") << script("/bin/sh");
+        QTest::newRow("interpreter through env")
+            << QByteArray("#!/usr/bin/env python3\nimport os\nexec(open('x').read())\n")
+            << script("python3");
+        QTest::newRow("exec in another language is not the shell's")
+            << QByteArray("#!/usr/bin/perl\nexec /usr/bin/app\n") << script("/usr/bin/perl");
+        QTest::newRow("CRLF and tabs") << QByteArray("#!/bin/sh\r\n\texec\t/opt/app/app \"$@\"\r\n")
+                                       << script("/bin/sh", {"/opt/app/app"});
+        QTest::newRow("no interpreter") << QByteArray("#!\nexec /opt/app\n") << Script();
+        QTest::newRow("env alone") << QByteArray("#!/usr/bin/env\n") << Script();
+        QTest::newRow("compiled program") << QByteArray("\x7f"
+                                                        "ELF\x02\x01")
+                                          << Script();
+        QTest::newRow("empty") << QByteArray() << Script();
+    }
+    void launcherScript() {
+        QFETCH(QByteArray, text);
+        QFETCH(Script, expected);
+        const Script parsed = LauncherScript::parse(text);
+        QCOMPARE(parsed.has_value(), expected.has_value());
+        if (parsed) {
+            QCOMPARE(parsed->interpreter, expected->interpreter);
+            QCOMPARE(parsed->started, expected->started);
+        }
     }
 };
 

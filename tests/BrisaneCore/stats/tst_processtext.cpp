@@ -22,6 +22,11 @@ QByteArray status(const QByteArray& memoryLines) {
            memoryLines + "Threads:\t9\nnonvoluntary_ctxt_switches:\t12\n";
 }
 
+// A command line as /proc writes it, '|' standing for each zero byte.
+QByteArray arguments(const char* text) {
+    return QByteArray(text).replace('|', '\0');
+}
+
 QByteArray userScope(const QByteArray& unit) {
     return "0::/user.slice/user-1000.slice/user@1000.service/app.slice/" + unit + "\n";
 }
@@ -114,6 +119,44 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, expected);
         QCOMPARE(ProcessText::programName(text).toByteArray(), expected);
+    }
+
+    void parentID_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<std::optional<int>>("expected");
+        QTest::newRow("fixture") << fixture("status-nautilus") << std::optional<int>(1711);
+        QTest::newRow("blanks around the number")
+            << QByteArray("Name:\tsh\nPPid:\t  42 \n") << std::optional<int>(42);
+        QTest::newRow("no parent line") << status("RssAnon:\t1 kB\n") << std::optional<int>();
+        QTest::newRow("not a number")
+            << QByteArray("Name:\tsh\nPPid:\t-1\n") << std::optional<int>();
+        QTest::newRow("cut short") << QByteArray("Name:\tsh\nPPid:\t42") << std::optional<int>();
+        QTest::newRow("a key that only starts alike")
+            << QByteArray("PPidX:\t7\nPPid:\t8\n") << std::optional<int>(8);
+    }
+    void parentID() {
+        QFETCH(QByteArray, text);
+        QFETCH(std::optional<int>, expected);
+        QCOMPARE(ProcessText::parentID(text), expected);
+    }
+
+    void scriptArgument_data() {
+        QTest::addColumn<QByteArray>("cmdline");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("script") << arguments("/bin/sh|/usr/bin/chromium|--incognito|")
+                                << "/usr/bin/chromium";
+        QTest::newRow("interpreter options first")
+            << arguments("/bin/sh|-e|-x|/usr/bin/launcher|") << "/usr/bin/launcher";
+        QTest::newRow("program only") << arguments("/usr/bin/python3|") << QString();
+        QTest::newRow("options only") << arguments("bash|-i|") << QString();
+        QTest::newRow("empty argument skipped") << arguments("sh||/opt/run|") << "/opt/run";
+        QTest::newRow("no terminating zero") << arguments("sh|/opt/run") << "/opt/run";
+        QTest::newRow("empty") << QByteArray() << QString();
+    }
+    void scriptArgument() {
+        QFETCH(QByteArray, cmdline);
+        QFETCH(QString, expected);
+        QCOMPARE(ProcessText::scriptArgument(cmdline), expected);
     }
 
     void applicationID_data() {

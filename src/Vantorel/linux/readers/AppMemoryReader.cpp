@@ -32,6 +32,9 @@ constexpr int settlingLooks = 2;
 // folder time stamp: file times advance in clock ticks, on some file systems in whole seconds.
 constexpr qint64 racySeconds = 2;
 
+// Bytes of a launcher script read for what it runs; launchers are short.
+constexpr qsizetype scriptBytes = 64 * 1024;
+
 std::optional<QString> realPath(const QString& path) {
     char resolved[PATH_MAX];
     if (!::realpath(QFile::encodeName(path).constData(), resolved))
@@ -54,6 +57,15 @@ std::optional<QByteArray> readAt(int folder, const QByteArray& path) {
         return std::nullopt;
     const std::optional<QByteArrayView> text = KernelFiles::readWholePiece(file.get(), buffer);
     return text ? std::optional(text->toByteArray()) : std::nullopt;
+}
+
+// The start of a script's text; none for a file that is not a script, such as a compiled program,
+// which is not read further.
+std::optional<QByteArray> scriptText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.read(2) != "#!")
+        return std::nullopt;
+    return "#!" + file.read(scriptBytes);
 }
 
 } // namespace
@@ -98,7 +110,9 @@ QList<AppMemoryRow> AppMemoryReader::sample(int limit) {
         m_heldFiles -= ended.holdsFile();
     m_known = std::move(seen);
     QList<AppMemoryRow> rows;
-    for (AppMemoryEntry& entry : AppMemoryRanking::top(processes, limit, m_setup.locale)) {
+    for (AppMemoryEntry& entry :
+         AppMemoryRanking::top(AppMemoryRanking::withAncestorApplications(std::move(processes)),
+                               limit, m_setup.locale)) {
         const QString icon = entry.bundlePath ? m_catalog.icon(*entry.bundlePath) : QString();
         rows.append({std::move(entry), icon});
     }
@@ -148,30 +162,54 @@ void AppMemoryReader::refreshCatalog() {
                 text ? DesktopEntry::parse(*text, m_setup.locale) : std::nullopt;
             if (!entry)
                 continue;
-            const std::optional<QString> program =
-                entry->program ? resolvedProgram(*entry->program) : std::nullopt;
-            catalog.add(name.chopped(8), path, *entry, program);
+            catalog.add(name.chopped(8), path, *entry,
+                        entry->program ? resolvedProgram(*entry->program) : ResolvedProgram());
         }
     }
     m_catalog = std::move(catalog);
 }
 
-// The path a process running the program shows as its executable: links resolved, as the
-// kernel reports the file it runs. An absolute program that does not exist here stays as written.
-std::optional<QString> AppMemoryReader::resolvedProgram(const DesktopProgram& program) const {
+// The paths a process running the program shows: links resolved, as the kernel reports the file
+// it runs. An absolute program that does not exist here stays as written. A script is read for its
+// interpreter and, for a shell script, the programs it replaces itself with.
+ResolvedProgram AppMemoryReader::resolvedProgram(const DesktopProgram& program) const {
     if (program.kind != DesktopProgram::Kind::executable)
-        return std::nullopt;
-    if (QDir::isAbsolutePath(program.name))
-        return realPath(program.name).value_or(program.name);
-    if (program.name.contains(u'/'))
+        return {};
+    const std::optional<QString> file = searched(program.name);
+    if (!file)
+        return {QDir::isAbsolutePath(program.name) ? std::optional(program.name) : std::nullopt};
+    ResolvedProgram resolved(realPath(*file).value_or(*file));
+    const std::optional<QByteArray> text = scriptText(*resolved.executable);
+    const std::optional<LauncherScript> script = text ? LauncherScript::parse(*text) : std::nullopt;
+    if (!script)
+        return resolved;
+    if (const std::optional<QString> interpreter = searched(script->interpreter)) {
+        resolved.interpreter = realPath(*interpreter).value_or(*interpreter);
+        resolved.scriptPaths = QStringList{*file};
+        if (*resolved.executable != *file)
+            resolved.scriptPaths.append(*resolved.executable);
+    }
+    for (const QString& started : script->started) {
+        if (const std::optional<QString> startedFile = searched(started))
+            resolved.started.append(realPath(*startedFile).value_or(*startedFile));
+    }
+    return resolved;
+}
+
+// An absolute program if it exists, else a program name's first executable file on the search
+// path.
+std::optional<QString> AppMemoryReader::searched(const QString& program) const {
+    if (QDir::isAbsolutePath(program))
+        return QFile::exists(program) ? std::optional(program) : std::nullopt;
+    if (program.isEmpty() || program.contains(u'/'))
         return std::nullopt;
     for (const QString& folder : m_setup.searchPath) {
-        const QString candidate = folder + u'/' + program.name;
+        const QString candidate = folder + u'/' + program;
         struct stat info;
         const QByteArray encoded = QFile::encodeName(candidate);
         if (::stat(encoded.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
             ::access(encoded.constData(), X_OK) == 0)
-            return realPath(candidate);
+            return candidate;
     }
     return std::nullopt;
 }
@@ -197,15 +235,22 @@ std::optional<ProcessMemory> AppMemoryReader::process(int folder, const ListedPr
     if (!footprint || *footprint == 0)
         return std::nullopt;
     const QByteArrayView name = ProcessText::programName(*status);
+    const int parent = ProcessText::parentID(*status).value_or(0);
     if (known.looks < settlingLooks || name != known.name) {
         known.name = name.toByteArray();
         lookUp(folder, pid, known);
     }
     if (!known.path)
         return std::nullopt;
-    return ProcessMemory{*known.path, *footprint, m_catalog.forExecutable(*known.path),
-                         known.applicationID ? m_catalog.forID(*known.applicationID)
-                                             : std::nullopt};
+    std::optional<AppBundle> bundle = m_catalog.forExecutable(*known.path);
+    if (!bundle && !known.script.isEmpty())
+        bundle = m_catalog.forScript(*known.path, known.script);
+    return ProcessMemory{*known.path,
+                         *footprint,
+                         std::move(bundle),
+                         known.applicationID ? m_catalog.forID(*known.applicationID) : std::nullopt,
+                         listed.pid,
+                         parent};
 }
 
 void AppMemoryReader::holdEmptyProcess(int folder, const QByteArray& pid, quint64 folderInode,
@@ -248,4 +293,9 @@ void AppMemoryReader::lookUp(int folder, const QByteArray& pid, KnownProcess& kn
     known.path = exe ? std::optional(ProcessText::executablePath(*exe)) : std::nullopt;
     const std::optional<QByteArray> cgroup = readAt(folder, pid + "/cgroup");
     known.applicationID = cgroup ? ProcessText::applicationID(*cgroup) : std::nullopt;
+    known.script.clear();
+    if (known.path && AppCatalog::isGenericProgram(*known.path)) {
+        if (const std::optional<QByteArray> arguments = readAt(folder, pid + "/cmdline"))
+            known.script = ProcessText::scriptArgument(*arguments);
+    }
 }

@@ -31,9 +31,11 @@ struct AppMemoryReaderSetup {
 
 // Reads every process's memory footprint and the application it belongs to from /proc and the
 // desktop entries. The entries are read once and again only after an applications folder changed.
-// Each process's status file stays open between samples (up to a limit), and its executable and
-// systemd unit are looked up again only while it is new or after it ran another program; a kernel
-// thread is read once. Opening and reading the short /proc files is most of a sample's cost.
+// Each process's status file stays open between samples (up to a limit), and its executable,
+// systemd unit and, for an interpreter, its script are looked up again only while it is new or
+// after it ran another program; a kernel thread is read once. A launcher script an entry starts is
+// read with the entries, for the programs it runs. Opening and reading the short /proc files is
+// most of a sample's cost.
 class AppMemoryReader : public AppMemorySource {
 public:
     explicit AppMemoryReader(AppMemoryReaderSetup setup = {});
@@ -48,7 +50,8 @@ private:
 
     QList<FolderStamp> folderStamps() const;
     void refreshCatalog();
-    std::optional<QString> resolvedProgram(const DesktopProgram& program) const;
+    ResolvedProgram resolvedProgram(const DesktopProgram& program) const;
+    std::optional<QString> searched(const QString& program) const;
     // What is kept of a process between samples.
     struct KnownProcess {
         FileDescriptor status;
@@ -62,6 +65,8 @@ private:
         int looks = 0;
         std::optional<QString> path;
         std::optional<QString> applicationID;
+        // What an interpreter was started with; empty for other programs.
+        QString script;
 
         bool holdsFile() const { return status.isOpen() || emptyProcess.isOpen(); }
     };

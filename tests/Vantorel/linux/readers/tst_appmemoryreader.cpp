@@ -86,6 +86,19 @@ bool settled(qint64 pid) {
     return false;
 }
 
+// The processes whose parent is `pid`.
+QList<qint64> childrenOf(qint64 pid) {
+    QList<qint64> children;
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 candidate = name.toLongLong(&number);
+        if (number && ProcessText::parentID(
+                          contents(QStringLiteral("/proc/%1/status").arg(candidate))) == pid)
+            children.append(candidate);
+    }
+    return children;
+}
+
 // A child process that is stopped when the test ends, whatever its outcome.
 struct Child : QProcess {
     ~Child() override {
@@ -112,8 +125,9 @@ private slots:
             fixtureFlatpak + QStringLiteral("/applications/org.gnome.Calculator.desktop");
         // Firefox: two processes found by their program, one replaced by an upgrade, with the
         // user's entry; Files: the application and a helper in its scope that another entry
-        // starts; web content pooled; the daemon and the interpreter that an entry starts left
-        // out; the kernel thread, the empty process folder and the file beside them skipped.
+        // starts; web content pooled; the daemon, the interpreter that an entry starts and the
+        // portal service whose entry is NoDisplay left out; the kernel thread, the empty process
+        // folder and the file beside them skipped.
         QTest::newRow("English")
             << QLocale(QLocale::English, QLocale::UnitedStates)
             << QStringList{line(firefox, "Firefox", 512000 + 10240 + 262144, firefoxIcon),
@@ -321,6 +335,64 @@ private slots:
         child.kill();
         QVERIFY(child.waitForFinished());
         QCOMPARE(names(), QStringList());
+    }
+
+    // A launcher script on the search path that an entry starts: the program it replaces itself
+    // with, or the script running and the program it started, are the entry's.
+    void launcherScript_data() {
+        QTest::addColumn<QByteArray>("run");
+        QTest::newRow("the script execs the program") << QByteArray("exec");
+        QTest::newRow("the script waits for the program") << QByteArray();
+    }
+    void launcherScript() {
+        QFETCH(QByteArray, run);
+        QTemporaryDir dir;
+        const QString bin = dir.filePath(QStringLiteral("bin"));
+        const QString launcher = bin + QStringLiteral("/vantorel-launcher");
+        const QString program = bin + QStringLiteral("/vantorel-launched");
+        const QString applications = dir.filePath(QStringLiteral("data/applications"));
+        const QString entry = applications + QStringLiteral("/vantorel-launcher.desktop");
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(QDir().mkpath(applications));
+        QVERIFY(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), program));
+        QVERIFY(write(launcher, "#!/bin/sh\nBIN=" + QFile::encodeName(bin) + "\n" + run +
+                                    " \"$BIN/vantorel-launched\" \"$@\"\n"));
+        QVERIFY(QFile::setPermissions(launcher, QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(write(entry, "[Desktop Entry]\nType=Application\nName=Launcher\n"
+                             "Exec=vantorel-launcher 30\n"));
+
+        Child child;
+        child.start(launcher, {QStringLiteral("30")});
+        QVERIFY(child.waitForStarted());
+        const qint64 pid = child.processId();
+        QList<qint64> processes{pid};
+        if (run.isEmpty()) {
+            QTRY_COMPARE(childrenOf(pid).size(), 1);
+            processes += childrenOf(pid);
+        }
+        const QString exe = QStringLiteral("/proc/%1/exe").arg(processes.last());
+        QTRY_COMPARE(QFileInfo(exe).symLinkTarget(), program);
+        for (qint64 process : processes)
+            QVERIFY(settled(process));
+
+        AppMemoryReaderSetup setup;
+        setup.dataHome = dir.filePath(QStringLiteral("data"));
+        setup.dataDirs = {};
+        setup.searchPath = {bin};
+        const QList<AppMemoryRow> rows = AppMemoryReader(setup).sample(anyNumber * 100);
+        quint64 expected = 0;
+        for (qint64 process : processes)
+            expected += footprintOf(process).value_or(0);
+
+        QList<AppMemoryRow> launched;
+        for (const AppMemoryRow& row : rows) {
+            if (row.entry.bundlePath == entry)
+                launched.append(row);
+        }
+        QCOMPARE(launched.size(), 1);
+        QCOMPARE(launched[0].entry.name, QStringLiteral("Launcher"));
+        const qint64 drift = qint64(launched[0].entry.bytes) - qint64(expected);
+        QVERIFY2(qAbs(drift) <= qint64(64 * KiB), QByteArray::number(drift).constData());
     }
 };
 
