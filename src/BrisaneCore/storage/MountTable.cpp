@@ -88,6 +88,32 @@ bool MountTable::isNetwork(QStringView type) {
     return network.contains(type);
 }
 
+namespace {
+
+// The program behind a FUSE mount: the type's subtype ("fuse.portal"), else, for a bare "fuse"
+// type, the source the program named itself by.
+QString fuseProgram(const MountEntry& mount) {
+    for (const QLatin1StringView prefix :
+         {QLatin1StringView("fuse."), QLatin1StringView("fuseblk.")})
+        if (mount.type.startsWith(prefix))
+            return mount.type.sliced(prefix.size());
+    if (mount.type == u"fuse" || mount.type == u"fuseblk")
+        return mount.source;
+    return {};
+}
+
+// FUSE programs that show something other than storage a user filled: the document portal, the
+// GVfs and KIO bridges to other locations, LXCFS's views of /proc and /sys, and snap images.
+bool pseudoFuse(const MountEntry& mount) {
+    static const QStringList programs = {
+        QStringLiteral("portal"), QStringLiteral("gvfsd-fuse"), QStringLiteral("kio-fuse"),
+        QStringLiteral("lxcfs"),  QStringLiteral("snapfuse"),   QStringLiteral("squashfuse"),
+    };
+    return programs.contains(fuseProgram(mount));
+}
+
+} // namespace
+
 bool MountTable::skipped(const MountEntry& mount) {
     static const QStringList pseudo = {
         QStringLiteral("proc"),        QStringLiteral("sysfs"),      QStringLiteral("devtmpfs"),
@@ -97,14 +123,17 @@ bool MountTable::skipped(const MountEntry& mount) {
         QStringLiteral("tracefs"),     QStringLiteral("configfs"),   QStringLiteral("fusectl"),
         QStringLiteral("mqueue"),      QStringLiteral("hugetlbfs"),  QStringLiteral("autofs"),
         QStringLiteral("binfmt_misc"), QStringLiteral("efivarfs"),   QStringLiteral("squashfs"),
-        QStringLiteral("overlay"),     QStringLiteral("nsfs"),
+        QStringLiteral("overlay"),     QStringLiteral("nsfs"),       QStringLiteral("erofs"),
+        QStringLiteral("rpc_pipefs"),  QStringLiteral("nfsd"),       QStringLiteral("selinuxfs"),
+        QStringLiteral("resctrl"),
     };
     static const QLatin1StringView system[] = {
         QLatin1StringView("/proc"), QLatin1StringView("/sys"),     QLatin1StringView("/dev"),
         QLatin1StringView("/run"),  QLatin1StringView("/snap"),    QLatin1StringView("/boot"),
         QLatin1StringView("/efi"),  QLatin1StringView("/var/lib"),
     };
-    if (pseudo.contains(mount.type) || lastComponent(mount.path).startsWith(QLatin1Char('.')))
+    if (pseudo.contains(mount.type) || pseudoFuse(mount) ||
+        lastComponent(mount.path).startsWith(QLatin1Char('.')))
         return true;
     if (under(mount.path, QLatin1StringView("/run/media")) && mount.path != "/run/media")
         return false;

@@ -47,7 +47,8 @@ std::optional<QList<MountEntry>> parse(QByteArrayView mountinfo);
 bool isNetwork(QStringView type);
 
 // Whether a mount other than the root stays out of the list: system locations, pseudo, image and
-// layered file systems, and mount points whose name begins with ".".
+// layered file systems (FUSE ones among them, such as the document portal), and mount points
+// whose name begins with ".".
 bool skipped(const MountEntry& mount);
 
 // A loop device, which holds a mounted disk image.

@@ -36,9 +36,13 @@ namespace {
 
 const QString unavailableText = QStringLiteral("Unavailable");
 
-// Decimal gigabytes without fraction digits; halves go to the even neighbour.
-QString gigabytes(qint64 bytes, const QLocale& locale) {
-    return locale.toString(qint64(std::nearbyint(double(bytes) / 1e9)));
+// Decimal gigabytes without fraction digits, halves to the even neighbour; below what rounds to
+// 1 GB the same in megabytes, so a small or nearly full volume does not read "0 GB".
+QString volumeAmount(qint64 bytes, const QLocale& locale) {
+    const qint64 megabytes = qint64(std::nearbyint(double(bytes) / 1e6));
+    if (megabytes < 1000)
+        return locale.toString(megabytes) + QStringLiteral(" MB");
+    return locale.toString(qint64(std::nearbyint(double(bytes) / 1e9))) + QStringLiteral(" GB");
 }
 
 bool usable(std::optional<qint64> free, std::optional<qint64> total) {
@@ -116,8 +120,8 @@ QString StorageFormat::capacity(std::optional<qint64> free, std::optional<qint64
                                 const QLocale& locale) {
     if (!usable(free, total))
         return unavailableText;
-    return gigabytes(std::min(*free, *total), locale) + QStringLiteral(" GB free of ") +
-           gigabytes(*total, locale) + QStringLiteral(" GB");
+    return volumeAmount(std::min(*free, *total), locale) + QStringLiteral(" free of ") +
+           volumeAmount(*total, locale);
 }
 
 double StorageFormat::used(std::optional<qint64> free, std::optional<qint64> total) {

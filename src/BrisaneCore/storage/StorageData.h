@@ -29,6 +29,8 @@ QString diskRate(std::optional<double> rate, bool initial, bool available,
                  const QLocale& locale = QLocale());
 QString backupPhase(const std::optional<QString>& phase, std::optional<double> fraction,
                     const QLocale& locale = QLocale());
+// "245 GB free of 995 GB": decimal units without fraction digits, each amount in MB while it
+// rounds to less than 1 GB.
 QString capacity(std::optional<qint64> free, std::optional<qint64> total,
                  const QLocale& locale = QLocale());
 // Used share of the volume, 0...1 in steps of 1/512.

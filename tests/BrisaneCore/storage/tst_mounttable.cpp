@@ -104,6 +104,14 @@ private slots:
                                   << "squashfs" << true;
         QTest::newRow("autofs") << "/net"
                                 << "autofs" << true;
+        QTest::newRow("image of composefs") << "/mnt/image"
+                                            << "erofs" << true;
+        QTest::newRow("NFS client pipes") << "/srv/rpc_pipefs"
+                                          << "rpc_pipefs" << true;
+        QTest::newRow("NFS server's control files") << "/srv/nfsd"
+                                                    << "nfsd" << true;
+        QTest::newRow("SELinux") << "/selinux"
+                                 << "selinuxfs" << true;
         QTest::newRow("dot-named mount point") << "/mnt/.snapshots"
                                                << "btrfs" << true;
         QTest::newRow("dot in a parent only") << "/home/ann/.local/vault"
@@ -114,6 +122,50 @@ private slots:
         QFETCH(QString, type);
         QFETCH(bool, expected);
         QCOMPARE(MountTable::skipped({path, type, "/dev/x", "254:1", "/"}), expected);
+    }
+
+    void fuseMounts_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("document portal without a runtime folder") << "/home/ann/.cache/doc"
+                                                                  << "fuse.portal"
+                                                                  << "portal" << true;
+        QTest::newRow("document portal in a runtime folder outside /run") << "/tmp/runtime-ann/doc"
+                                                                          << "fuse.portal"
+                                                                          << "portal" << true;
+        QTest::newRow("portal named only by its source") << "/tmp/runtime-ann/doc"
+                                                         << "fuse"
+                                                         << "portal" << true;
+        QTest::newRow("GVfs bridge") << "/tmp/runtime-ann/gvfs"
+                                     << "fuse.gvfsd-fuse"
+                                     << "gvfsd-fuse" << true;
+        QTest::newRow("KIO bridge") << "/tmp/runtime-ann/kio-fuse-AbCdEf"
+                                    << "fuse.kio-fuse"
+                                    << "kio-fuse" << true;
+        QTest::newRow("LXCFS") << "/srv/lxcfs"
+                               << "fuse.lxcfs"
+                               << "lxcfs" << true;
+        QTest::newRow("snap image through FUSE") << "/srv/snap-core"
+                                                 << "fuse.snapfuse"
+                                                 << "snapfuse" << true;
+        QTest::newRow("encrypted folder") << "/home/ann/Private"
+                                          << "fuse.gocryptfs"
+                                          << "/home/ann/.private" << false;
+        QTest::newRow("NTFS disk") << "/mnt/windows"
+                                   << "fuseblk"
+                                   << "/dev/sdb1" << false;
+        QTest::newRow("source alone counts only for a bare fuse type") << "/mnt/portal"
+                                                                       << "fuse.sshfs"
+                                                                       << "portal" << false;
+    }
+    void fuseMounts() {
+        QFETCH(QString, path);
+        QFETCH(QString, type);
+        QFETCH(QString, source);
+        QFETCH(bool, expected);
+        QCOMPARE(MountTable::skipped({path, type, source, "0:52", "/"}), expected);
     }
 
     void network_data() {

@@ -204,7 +204,19 @@ private slots:
             << "1.000 GB free of 1.000 GB";
         QTest::newRow("halves to even")
             << bytes(2500000000) << bytes(3500000000) << english << "2 GB free of 4 GB";
-        QTest::newRow("tiny volume") << bytes(0) << bytes(1) << english << "0 GB free of 0 GB";
+        QTest::newRow("tiny volume") << bytes(0) << bytes(1) << english << "0 MB free of 0 MB";
+        QTest::newRow("full 64 MB volume")
+            << bytes(0) << bytes(64000000) << english << "0 MB free of 64 MB";
+        QTest::newRow("300 MB stick")
+            << bytes(120400000) << bytes(300000000) << english << "120 MB free of 300 MB";
+        QTest::newRow("nearly full disk")
+            << bytes(400000000) << bytes(500000000000) << english << "400 MB free of 500 GB";
+        QTest::newRow("megabytes halves to even")
+            << bytes(2500000) << bytes(3500000) << english << "2 MB free of 4 MB";
+        QTest::newRow("what rounds to 1,000 MB reads 1 GB")
+            << bytes(999400000) << bytes(999500000) << english << "999 MB free of 1 GB";
+        QTest::newRow("exactly 1 GB")
+            << bytes(1000000000) << bytes(1000000000) << english << "1 GB free of 1 GB";
         QTest::newRow("empty total") << bytes(0) << bytes(0) << english << "Unavailable";
         QTest::newRow("negative free") << bytes(-1) << bytes(100) << english << "Unavailable";
         QTest::newRow("negative total") << bytes(0) << bytes(-100) << english << "Unavailable";

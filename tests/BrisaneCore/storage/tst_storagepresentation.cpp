@@ -57,7 +57,14 @@ private slots:
                    {"/srv/nas", "nas", "Unavailable", 0}};
         QTest::newRow("full") << QList<VolumeReading>{{"usb", "Stick", 0, 1}}
                               << QList<VolumePresentation>{
-                                     {"usb", "Stick", "0 GB free of 0 GB", 1}};
+                                     {"usb", "Stick", "0 MB free of 0 MB", 1}};
+        QTest::newRow("small volumes in megabytes")
+            << QList<VolumeReading>{{"boot", "BOOT", 0, 64'000'000},
+                                    {"stick", "Stick", 120'000'000, 300'000'000},
+                                    {"root", "Debian", 400'000'000, 500'000'000'000}}
+            << QList<VolumePresentation>{{"boot", "BOOT", "0 MB free of 64 MB", 1},
+                                         {"stick", "Stick", "120 MB free of 300 MB", 307 / 512.0},
+                                         {"root", "Debian", "400 MB free of 500 GB", 1}};
     }
     void volumes() {
         QFETCH(QList<VolumeReading>, volumes);

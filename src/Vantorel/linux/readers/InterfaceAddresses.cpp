@@ -1,24 +1,18 @@
 #include "InterfaceAddresses.h"
 
+#include "AddressChoice.h"
+
 #include <ifaddrs.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-namespace {
-
-void keepSmallest(std::optional<QString>& kept, const QString& text) {
-    if (!kept || text < *kept)
-        kept = text;
-}
-
-} // namespace
-
 InterfaceAddresses::Addresses InterfaceAddresses::read(const QString& interface) {
-    Addresses result;
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0)
-        return result;
+        return {};
+    QList<QString> ipv4;
+    QList<QString> ipv6;
     const QByteArray name = interface.toLocal8Bit();
     for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
         if (!entry->ifa_addr || name != entry->ifa_name)
@@ -31,8 +25,8 @@ InterfaceAddresses::Addresses InterfaceAddresses::read(const QString& interface)
         if (::getnameinfo(entry->ifa_addr, length, host, sizeof host, nullptr, 0, NI_NUMERICHOST) !=
             0)
             continue;
-        keepSmallest(family == AF_INET ? result.ipv4 : result.ipv6, QString::fromLatin1(host));
+        (family == AF_INET ? ipv4 : ipv6).append(QString::fromLatin1(host));
     }
     ::freeifaddrs(list);
-    return result;
+    return {AddressChoice::ipv4(ipv4), AddressChoice::ipv6(ipv6)};
 }

@@ -15,8 +15,8 @@ struct Addresses {
     bool operator==(const Addresses&) const = default;
 };
 
-// The lexicographically smallest numeric address of each family on `interface`, as getnameinfo
-// writes it (IPv6 link-local ones keep their "%interface" suffix).
+// The numeric addresses of `interface` as getnameinfo writes them, one of each family chosen by
+// AddressChoice.
 Addresses read(const QString& interface);
 
 } // namespace InterfaceAddresses

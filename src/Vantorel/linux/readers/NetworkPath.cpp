@@ -35,16 +35,24 @@ std::optional<NetworkPath::Link> NetworkPath::defaultInterface(const QList<Route
     return std::nullopt;
 }
 
-QString NetworkPath::kind(bool wireless, QByteArrayView uevent, QByteArrayView type) {
+QString NetworkPath::kind(bool wireless, bool tunDevice, QByteArrayView uevent,
+                          QByteArrayView type) {
+    // Framings of links that carry traffic inside other traffic: none (tun, WireGuard, xfrm
+    // IPsec), PPP, and the IPv4 and IPv6 tunnels (vti, vti6, ipip).
+    static const QByteArrayView tunnelTypes[] = {"65534", "512", "768", "769"};
     QByteArray devtype;
     for (const QByteArray& line : uevent.toByteArray().split('\n'))
         if (line.startsWith("DEVTYPE="))
             devtype = line.mid(8).trimmed();
+    const QByteArrayView framing = type.trimmed();
     if (wireless || devtype == "wlan")
         return QStringLiteral("Wi-Fi");
     if (devtype == "wwan")
         return QStringLiteral("Cellular");
-    if (type.trimmed() == "1")
+    if (tunDevice || devtype == "wireguard" ||
+        std::find(std::begin(tunnelTypes), std::end(tunnelTypes), framing) != std::end(tunnelTypes))
+        return QStringLiteral("VPN");
+    if (framing == "1")
         return QStringLiteral("Ethernet");
     return QStringLiteral("Other");
 }
@@ -52,6 +60,7 @@ QString NetworkPath::kind(bool wireless, QByteArrayView uevent, QByteArrayView t
 QString NetworkPath::readKind(const QString& sysRoot, const QString& interface) {
     const QString folder = sysRoot + QStringLiteral("/class/net/") + interface;
     return kind(QFileInfo(folder + QStringLiteral("/wireless")).isDir(),
+                QFileInfo::exists(folder + QStringLiteral("/tun_flags")),
                 KernelFiles::read(folder + QStringLiteral("/uevent")).value_or(QByteArray()),
                 KernelFiles::read(folder + QStringLiteral("/type")).value_or(QByteArray()));
 }

@@ -36,9 +36,9 @@ struct Link {
 // priority, then the first listed.
 std::optional<Link> defaultInterface(const QList<Route>& routes, const QList<Link>& links);
 
-// The kind label from what /sys/class/net/<interface> shows: its wireless folder, its uevent
-// text (DEVTYPE) and its type file (the ARPHRD number).
-QString kind(bool wireless, QByteArrayView uevent, QByteArrayView type);
+// The kind label from what /sys/class/net/<interface> shows: its wireless folder, its tun_flags
+// file (tun and tap devices), its uevent text (DEVTYPE) and its type file (the ARPHRD number).
+QString kind(bool wireless, bool tunDevice, QByteArrayView uevent, QByteArrayView type);
 // The same, read under `sysRoot`; an interface missing there is "Other".
 QString readKind(const QString& sysRoot, const QString& interface);
 

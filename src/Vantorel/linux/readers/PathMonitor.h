@@ -10,7 +10,7 @@
 // The interface that carries the machine's traffic.
 struct PathInfo {
     QString name; // interface name
-    QString kind; // "Ethernet", "Wi-Fi", "Cellular" or "Other"
+    QString kind; // "Ethernet", "Wi-Fi", "Cellular", "VPN" or "Other"
     quint32 index = 0;
 
     bool operator==(const PathInfo&) const = default;

@@ -1,15 +1,25 @@
 #include "NetlinkPathMonitor.h"
 #include "NetworkPath.h"
+#include "PrivateMounts.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QMutex>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWaitCondition>
 
+#include <cstring>
+#include <fcntl.h>
+#include <linux/if_tun.h>
 #include <linux/rtnetlink.h>
 #include <net/if.h>
 #include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 using NetworkPath::Link;
 using NetworkPath::Route;
@@ -152,7 +162,41 @@ private slots:
         QVERIFY(ip({"route", "del", "default", "dev", "vtest0"}));
         QVERIFY(deliveries.waitFor(std::nullopt));
     }
+
+    // A VPN client's tun device, made by this process in a private network namespace and read
+    // through that namespace's own /sys. Nothing is sent: what the device would carry comes back
+    // to the descriptor the test holds.
+    void tunDeviceCarryingTheDefaultRouteIsVpn() {
+        if (!privateMounts() || ::unshare(CLONE_NEWNET) != 0)
+            QSKIP("no permission to make mount and network namespaces");
+        const int tun = ::open("/dev/net/tun", O_RDWR | O_CLOEXEC);
+        if (tun < 0)
+            QSKIP("no /dev/net/tun");
+        ifreq request{};
+        request.ifr_flags = IFF_TUN | IFF_NO_PI;
+        std::strncpy(request.ifr_name, "vtun0", IFNAMSIZ - 1);
+        if (::ioctl(tun, TUNSETIFF, &request) != 0) {
+            ::close(tun);
+            QSKIP("tun devices are not available");
+        }
+        QTemporaryDir sys;
+        QVERIFY(::mount("sysfs", QFile::encodeName(sys.path()), "sysfs",
+                        MS_RDONLY | MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) == 0);
+        QVERIFY(ip({"link", "set", "vtun0", "up"}));
+        QVERIFY(ip({"route", "add", "default", "dev", "vtun0"}));
+
+        const std::optional<PathInfo> path = NetlinkPathMonitor::current(sys.path());
+        const quint32 index = ::if_nametoindex("vtun0");
+        QVERIFY(::umount(QFile::encodeName(sys.path())) == 0);
+        ::close(tun);
+        QCOMPARE(path, (PathInfo{"vtun0", "VPN", index}));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestPathMonitor)
+int main(int argc, char* argv[]) {
+    privateMounts();
+    QCoreApplication application(argc, argv);
+    TestPathMonitor test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_pathmonitor.moc"

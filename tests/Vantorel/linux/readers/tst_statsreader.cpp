@@ -650,6 +650,14 @@ private slots:
                                << "Ethernet";
         QTest::newRow("loopback") << "lo"
                                   << "Other";
+        QTest::newRow("tun") << "fixtun0"
+                             << "VPN";
+        QTest::newRow("WireGuard") << "fixwg0"
+                                   << "VPN";
+        QTest::newRow("PPP") << "fixppp0"
+                             << "VPN";
+        QTest::newRow("tap: ethernet framing, but a tun device") << "fixtap0"
+                                                                 << "VPN";
         QTest::newRow("gone") << "fixeth9"
                               << "Other";
     }
@@ -662,28 +670,50 @@ private slots:
 
     void kindRules_data() {
         QTest::addColumn<bool>("wireless");
+        QTest::addColumn<bool>("tunDevice");
         QTest::addColumn<QByteArray>("uevent");
         QTest::addColumn<QByteArray>("type");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("wireless folder") << true << QByteArray() << QByteArray("1\n") << "Wi-Fi";
-        QTest::newRow("wlan devtype") << false << QByteArray("DEVTYPE=wlan\nINTERFACE=wlp2s0\n")
-                                      << QByteArray("1") << "Wi-Fi";
-        QTest::newRow("modem") << false << QByteArray("INTERFACE=wwan0\nDEVTYPE=wwan\n")
+        QTest::newRow("wireless folder")
+            << true << false << QByteArray() << QByteArray("1\n") << "Wi-Fi";
+        QTest::newRow("wlan devtype")
+            << false << false << QByteArray("DEVTYPE=wlan\nINTERFACE=wlp2s0\n") << QByteArray("1")
+            << "Wi-Fi";
+        QTest::newRow("modem") << false << false << QByteArray("INTERFACE=wwan0\nDEVTYPE=wwan\n")
                                << QByteArray("65534") << "Cellular";
-        QTest::newRow("ethernet") << false << QByteArray("INTERFACE=enp3s0\n") << QByteArray("1\n")
-                                  << "Ethernet";
+        QTest::newRow("ethernet") << false << false << QByteArray("INTERFACE=enp3s0\n")
+                                  << QByteArray("1\n") << "Ethernet";
         QTest::newRow("bridge devtype is still ethernet framing")
-            << false << QByteArray("DEVTYPE=bridge\n") << QByteArray("1") << "Ethernet";
-        QTest::newRow("tunnel") << false << QByteArray("DEVTYPE=wireguard\n") << QByteArray("65534")
-                                << "Other";
+            << false << false << QByteArray("DEVTYPE=bridge\n") << QByteArray("1") << "Ethernet";
+        QTest::newRow("WireGuard")
+            << false << false << QByteArray("DEVTYPE=wireguard\n") << QByteArray("65534") << "VPN";
+        QTest::newRow("WireGuard by its devtype alone")
+            << false << false << QByteArray("DEVTYPE=wireguard\n") << QByteArray() << "VPN";
+        QTest::newRow("tun") << false << true << QByteArray("INTERFACE=tun0\n")
+                             << QByteArray("65534\n") << "VPN";
+        QTest::newRow("tap") << false << true << QByteArray("INTERFACE=tap0\n") << QByteArray("1\n")
+                             << "VPN";
+        QTest::newRow("no framing: xfrm IPsec")
+            << false << false << QByteArray("INTERFACE=ipsec0\n") << QByteArray("65534\n") << "VPN";
+        QTest::newRow("PPP") << false << false << QByteArray("DEVTYPE=ppp\nINTERFACE=ppp0\n")
+                             << QByteArray("512\n") << "VPN";
+        QTest::newRow("vti") << false << false << QByteArray("INTERFACE=vti0\n")
+                             << QByteArray("768\n") << "VPN";
+        QTest::newRow("vti6") << false << false << QByteArray("INTERFACE=ip6_vti0\n")
+                              << QByteArray("769\n") << "VPN";
+        QTest::newRow("infiniband")
+            << false << false << QByteArray("INTERFACE=ib0\n") << QByteArray("32\n") << "Other";
+        QTest::newRow("a type that only starts like a tunnel's")
+            << false << false << QByteArray() << QByteArray("5120") << "Other";
     }
 
     void kindRules() {
         QFETCH(bool, wireless);
+        QFETCH(bool, tunDevice);
         QFETCH(QByteArray, uevent);
         QFETCH(QByteArray, type);
         QFETCH(QString, kind);
-        QCOMPARE(NetworkPath::kind(wireless, uevent, type), kind);
+        QCOMPARE(NetworkPath::kind(wireless, tunDevice, uevent, type), kind);
     }
 };
 
