@@ -4,16 +4,14 @@
 #include <optional>
 
 // The one-shot command-line modes. They run before any application object exists and touch no
-// settings, lock or window; any argument list that no mode accepts starts the application.
+// settings, lock or window; only a plain start and --settings start the application.
 namespace CommandLine {
-// Starts the application, or asks the running copy, with the settings window open.
-inline const QString settingsArgument = QStringLiteral("--settings");
-// `arguments` excludes the program path. Returns the exit status of the mode that ran, or none
-// when the application should start.
+// `arguments` excludes the program path. Returns the exit status of the mode that ran (2 after
+// printing why when no mode accepts them), or none when the application should start.
 std::optional<int> run(const QStringList& arguments);
-// Whether `arguments` select a mode, so that the process runs that mode rather than the
-// application.
+// Whether `arguments` start the application with the settings window open.
+bool opensSettings(const QStringList& arguments);
+// Whether `arguments` are anything but a start of the application, so that the process is no
+// instance of it.
 bool selectsMode(const QStringList& arguments);
-// The text printed by --help.
-QString help();
 } // namespace CommandLine

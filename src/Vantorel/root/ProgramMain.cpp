@@ -58,7 +58,7 @@ extern "C" __attribute__((visibility("default"))) int vantorelProgramMain(int ar
     QApplication::setQuitOnLastWindowClosed(false);
     DesktopPlatform::reportDisplayServer();
 
-    const bool wantsSettings = arguments.contains(CommandLine::settingsArgument);
+    const bool wantsSettings = CommandLine::opensSettings(arguments);
     const auto owner = SingleInstanceOwner::acquire(
         &CommandLine::selectsMode, wantsSettings ? SingleInstanceOwner::Request::settings
                                                  : SingleInstanceOwner::Request::panel);
