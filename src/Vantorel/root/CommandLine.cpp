@@ -26,6 +26,16 @@ int traced(int (*mode)(const QStringList&), const QStringList& arguments) {
     return mode(arguments);
 }
 
+// --hide and --quit never start an instance.
+int relayToRunning(SingleInstanceOwner::Request request) {
+    std::optional<QCoreApplication> application;
+    ModeArguments::ensureApplication(application);
+    if (SingleInstanceOwner::relayToRunning(&CommandLine::selectsMode, request))
+        return 0;
+    std::fputs("vantorel: no running copy in this session\n", stderr);
+    return 1;
+}
+
 std::optional<Mode> modeOf(const QStringList& arguments) {
     const auto parsed = ModeArguments::parse(arguments);
     if (const auto* invocation = std::get_if<ModeArguments::Invocation>(&parsed))
@@ -41,7 +51,13 @@ std::optional<int> CommandLine::run(const QStringList& arguments) {
     switch (std::get<ModeArguments::Invocation>(parsed).mode) {
     case Mode::application:
     case Mode::settings:
+    case Mode::toggle:
+    case Mode::show:
         return std::nullopt;
+    case Mode::hide:
+        return relayToRunning(SingleInstanceOwner::Request::hide);
+    case Mode::quit:
+        return relayToRunning(SingleInstanceOwner::Request::quit);
     case Mode::help:
         print(ModeArguments::help().toLocal8Bit());
         return 0;
@@ -65,11 +81,19 @@ std::optional<int> CommandLine::run(const QStringList& arguments) {
     return std::nullopt;
 }
 
-bool CommandLine::opensSettings(const QStringList& arguments) {
-    return modeOf(arguments) == Mode::settings;
+SingleInstanceOwner::Request CommandLine::request(const QStringList& arguments) {
+    switch (modeOf(arguments).value_or(Mode::application)) {
+    case Mode::settings:
+        return SingleInstanceOwner::Request::settings;
+    case Mode::toggle:
+        return SingleInstanceOwner::Request::toggle;
+    default:
+        return SingleInstanceOwner::Request::panel;
+    }
 }
 
 bool CommandLine::selectsMode(const QStringList& arguments) {
     const std::optional<Mode> mode = modeOf(arguments);
-    return mode != Mode::application && mode != Mode::settings;
+    return mode != Mode::application && mode != Mode::settings && mode != Mode::toggle &&
+           mode != Mode::show;
 }

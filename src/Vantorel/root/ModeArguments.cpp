@@ -32,6 +32,20 @@ const QList<Option>& options() {
          "Start, or ask the running copy, with the settings window open.",
          Mode::settings,
          {}},
+        {{"toggle"},
+         {},
+         "--toggle",
+         "Open the running copy's panel, or close it when open; start one if none runs.",
+         Mode::toggle,
+         {}},
+        {{"show"},
+         {},
+         "--show",
+         "Open the running copy's panel; start one if none runs.",
+         Mode::show,
+         {}},
+        {{"hide"}, {}, "--hide", "Close the running copy's panel.", Mode::hide, {}},
+        {{"quit"}, {}, "--quit", "End the running copy.", Mode::quit, {}},
         {{"print-stats"},
          {},
          "--print-stats",
@@ -213,17 +227,19 @@ std::optional<ModeArguments::Invocation> ModeArguments::parseFor(const QStringLi
 }
 
 QString ModeArguments::usage() {
-    return QStringLiteral("Usage: vantorel [--settings | MODE [OPTION]... [FILE.png]]\n"
-                          "Run 'vantorel --help' for the modes and their options.\n");
+    return QStringLiteral(
+        "Usage: vantorel [--toggle | --show | --hide | --settings | --quit | MODE [OPTION]... "
+        "[FILE.png]]\nRun 'vantorel --help' for the modes and their options.\n");
 }
 
 QString ModeArguments::help() {
     qsizetype widest = 0;
     for (const Option& option : options())
         widest = std::max(widest, option.form.size());
-    QString text = QStringLiteral("Usage: vantorel [--settings | MODE [OPTION]... [FILE.png]]\n\n"
-                                  "Without arguments Vantorel starts, or asks the copy already "
-                                  "running to show its panel.\n\n");
+    QString text = (usage().section(u'\n', 0, 0) +
+                    QStringLiteral("\n\n"
+                                   "Without arguments Vantorel starts, or asks the copy already "
+                                   "running to show its panel.\n\n"));
     for (const Option& option : options()) {
         if (option.selects && !option.form.isEmpty())
             text +=

@@ -12,10 +12,16 @@
 // object they make when there is none, their output lines and their failures.
 namespace ModeArguments {
 
-// What one launch asks for; `application` starts the program or asks the running copy.
+// What one launch asks for. `application` starts the program or asks the running copy to show its
+// panel; `settings`, `toggle` and `show` ask the running copy or start one; `hide` and `quit` only
+// ask the running copy.
 enum class Mode {
     application,
     settings,
+    toggle,
+    show,
+    hide,
+    quit,
     help,
     version,
     startupCapacity,

@@ -52,6 +52,10 @@ private slots:
                                    << QByteArray("--version goes with no other mode");
         QTest::newRow("given twice") << QStringList{"--print-stats", "--count", "1", "--count", "2"}
                                      << QByteArray("--count is given twice");
+        QTest::newRow("two verbs")
+            << QStringList{"--toggle", "--quit"} << QByteArray("--quit goes with no other mode");
+        QTest::newRow("verb with an option") << QStringList{"--hide", "--count", "1"}
+                                             << QByteArray("--count does not go with --hide");
         QTest::newRow("stray word")
             << QStringList{"word"} << QByteArray("unexpected argument 'word'");
         QTest::newRow("stray word after a mode")
@@ -122,10 +126,10 @@ private slots:
     void helpListsEveryModeAndOption() {
         const QList<QByteArray> lines = run({"--help"}).output.split('\n');
         for (const char* form :
-             {"-h, --help", "-v, --version", "--settings", "--print-stats", "--print-now-playing",
-              "--print-weather", "--render-panel FILE.png", "--render-settings FILE.png",
-              "--count N", "--layout vertical|horizontal", "--width W", "--height H",
-              "--appearance light|dark"}) {
+             {"-h, --help", "-v, --version", "--settings", "--toggle", "--show", "--hide", "--quit",
+              "--print-stats", "--print-now-playing", "--print-weather", "--render-panel FILE.png",
+              "--render-settings FILE.png", "--count N", "--layout vertical|horizontal",
+              "--width W", "--height H", "--appearance light|dark"}) {
             const auto listed =
                 std::count_if(lines.begin(), lines.end(), [&](const QByteArray& line) {
                     return line.startsWith(QByteArray("  ") + form + ' ');
