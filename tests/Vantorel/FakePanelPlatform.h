@@ -201,6 +201,8 @@ class FakeSummons : public SummonSource {
     Q_OBJECT
 public:
     void summon(int pid) { emit summoned(pid); }
+    void toggle(int pid) { emit toggleSummoned(pid); }
+    void hide(int pid) { emit hideSummoned(pid); }
 };
 
 class FakeSleep : public SleepSource {

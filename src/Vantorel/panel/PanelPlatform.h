@@ -183,7 +183,7 @@ signals:
     void woke();
 };
 
-// A later launch asking the running program to show its panel.
+// A later launch asking the running program to show its panel, or for another of its requests.
 class SummonSource : public QObject {
     Q_OBJECT
 public:
@@ -194,6 +194,10 @@ signals:
     void summoned(int pid);
     // The same for a launch that asked for the settings window.
     void settingsSummoned(int pid);
+    // A launch that asked to open the panel or close it, to close it, or to end the program.
+    void toggleSummoned(int pid);
+    void hideSummoned(int pid);
+    void quitSummoned(int pid);
 };
 
 // Whether the desktop is the user's to show things on: not while the session is locked, a screen

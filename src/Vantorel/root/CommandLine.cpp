@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "ModeArguments.h"
 #include "PrintNowPlaying.h"
 #include "PrintStats.h"
 #include "PrintWeather.h"
@@ -8,133 +9,91 @@
 #include "TraceFile.h"
 #include "VolumeCapacity.h"
 
-#include <QList>
-
 #include <cstdio>
-#include <functional>
 
 namespace {
-struct Mode {
-    QString form; // as shown by --help
-    QString summary;
-    std::function<bool(const QStringList& arguments)> accepts;
-    std::function<int(const QStringList& arguments)> run;
-};
+using ModeArguments::Mode;
 
 void print(const QByteArray& text) {
     std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
 }
 
-bool exactly(const QStringList& arguments, const QString& word) {
-    return arguments == QStringList{word};
-}
-
-bool startsWith(const QStringList& arguments, const QString& word) {
-    return !arguments.isEmpty() && arguments.first() == word;
-}
-
-// The program's entry answers this itself before loading the application; listed here for
-// --help and for callers of CommandLine::run.
-int startupCapacity(const QStringList&) {
-    return VolumeCapacity::printStartupCapacity();
-}
-
 // The modes that sample the machine trace as the application does. The others do not: the
 // storage reader runs --startup-capacity as a child that inherits VANTOREL_TRACE, and opening the
 // file there would truncate the parent's trace.
-template <int (*mode)(const QStringList&)> int traced(const QStringList& arguments) {
+int traced(int (*mode)(const QStringList&), const QStringList& arguments) {
     TraceFile::installFromEnvironment();
     return mode(arguments);
 }
 
-int showVersion(const QStringList&) {
-    print("vantorel " VANTOREL_VERSION "\n");
-    return 0;
+// --hide and --quit never start an instance.
+int relayToRunning(SingleInstanceOwner::Request request) {
+    std::optional<QCoreApplication> application;
+    ModeArguments::ensureApplication(application);
+    if (SingleInstanceOwner::relayToRunning(&CommandLine::selectsMode, request))
+        return 0;
+    std::fputs("vantorel: no running copy in this session\n", stderr);
+    return 1;
 }
 
-int showHelp(const QStringList&) {
-    print(CommandLine::help().toLocal8Bit());
-    return 0;
-}
-
-const QList<Mode>& modes() {
-    static const QList<Mode> all{
-        {QLatin1String(VolumeCapacity::startupArgument),
-         QStringLiteral("Print the bytes available on the volume at / and exit."),
-         [](const QStringList& arguments) {
-             return exactly(arguments, QLatin1String(VolumeCapacity::startupArgument));
-         },
-         startupCapacity},
-        {QStringLiteral("--help"), QStringLiteral("Show this text and exit."),
-         [](const QStringList& arguments) { return exactly(arguments, QStringLiteral("--help")); },
-         showHelp},
-        {QStringLiteral("--version"), QStringLiteral("Print the version and exit."),
-         [](const QStringList& arguments) {
-             return exactly(arguments, QStringLiteral("--version"));
-         },
-         showVersion},
-        {QStringLiteral("--print-stats [--count N]"),
-         QStringLiteral("Print one JSON line of statistics a second (N lines, or until "
-                        "interrupted)."),
-         [](const QStringList& arguments) {
-             return startsWith(arguments, QStringLiteral("--print-stats"));
-         },
-         traced<printStats>},
-        {QStringLiteral("--print-now-playing [--count N]"),
-         QStringLiteral("Print one JSON line each time the playing track changes (null when "
-                        "nothing plays; N lines, or until interrupted)."),
-         [](const QStringList& arguments) {
-             return startsWith(arguments, QStringLiteral("--print-now-playing"));
-         },
-         traced<printNowPlaying>},
-        {QStringLiteral("--print-weather"),
-         QStringLiteral("Fetch the weather once and print it as one JSON object."),
-         [](const QStringList& arguments) {
-             return startsWith(arguments, QStringLiteral("--print-weather"));
-         },
-         traced<printWeather>},
-        {QStringLiteral("--render-panel FILE.png [--layout vertical|horizontal] [--width W] "
-                        "[--height H] [--appearance light|dark]"),
-         QStringLiteral("Render the panel over live data to a PNG file, without a display."),
-         [](const QStringList& arguments) {
-             return startsWith(arguments, QStringLiteral("--render-panel"));
-         },
-         traced<renderPanel>},
-        {QStringLiteral("--render-settings FILE.png --appearance light|dark"),
-         QStringLiteral("Render the settings window to a PNG file."),
-         [](const QStringList& arguments) {
-             return startsWith(arguments, QStringLiteral("--render-settings"));
-         },
-         renderSettings},
-    };
-    return all;
-}
-
-const Mode* modeFor(const QStringList& arguments) {
-    for (const Mode& mode : modes())
-        if (mode.accepts(arguments))
-            return &mode;
-    return nullptr;
+std::optional<Mode> modeOf(const QStringList& arguments) {
+    const auto parsed = ModeArguments::parse(arguments);
+    if (const auto* invocation = std::get_if<ModeArguments::Invocation>(&parsed))
+        return invocation->mode;
+    return std::nullopt;
 }
 } // namespace
 
 std::optional<int> CommandLine::run(const QStringList& arguments) {
-    if (const Mode* mode = modeFor(arguments))
-        return mode->run(arguments);
+    const auto parsed = ModeArguments::parse(arguments);
+    if (const auto* reason = std::get_if<QString>(&parsed))
+        return ModeArguments::refuse(*reason);
+    switch (std::get<ModeArguments::Invocation>(parsed).mode) {
+    case Mode::application:
+    case Mode::settings:
+    case Mode::toggle:
+    case Mode::show:
+        return std::nullopt;
+    case Mode::hide:
+        return relayToRunning(SingleInstanceOwner::Request::hide);
+    case Mode::quit:
+        return relayToRunning(SingleInstanceOwner::Request::quit);
+    case Mode::help:
+        print(ModeArguments::help().toLocal8Bit());
+        return 0;
+    case Mode::version:
+        print("vantorel " VANTOREL_VERSION "\n");
+        return 0;
+    // The program's entry answers this itself before loading the application.
+    case Mode::startupCapacity:
+        return VolumeCapacity::printStartupCapacity();
+    case Mode::printStats:
+        return traced(printStats, arguments);
+    case Mode::printNowPlaying:
+        return traced(printNowPlaying, arguments);
+    case Mode::printWeather:
+        return traced(printWeather, arguments);
+    case Mode::renderPanel:
+        return traced(renderPanel, arguments);
+    case Mode::renderSettings:
+        return renderSettings(arguments);
+    }
     return std::nullopt;
 }
 
-bool CommandLine::selectsMode(const QStringList& arguments) {
-    return modeFor(arguments) != nullptr;
+SingleInstanceOwner::Request CommandLine::request(const QStringList& arguments) {
+    switch (modeOf(arguments).value_or(Mode::application)) {
+    case Mode::settings:
+        return SingleInstanceOwner::Request::settings;
+    case Mode::toggle:
+        return SingleInstanceOwner::Request::toggle;
+    default:
+        return SingleInstanceOwner::Request::panel;
+    }
 }
 
-QString CommandLine::help() {
-    QString text = QStringLiteral("Usage: vantorel [MODE]\n\n"
-                                  "Without arguments Vantorel starts, or asks the copy already "
-                                  "running to show its panel.\nWith --settings it opens the "
-                                  "settings window instead.\nAny arguments other than the forms "
-                                  "below also start it.\n\n");
-    for (const Mode& mode : modes())
-        text += QStringLiteral("  %1\n      %2\n").arg(mode.form, mode.summary);
-    return text;
+bool CommandLine::selectsMode(const QStringList& arguments) {
+    const std::optional<Mode> mode = modeOf(arguments);
+    return mode != Mode::application && mode != Mode::settings && mode != Mode::toggle &&
+           mode != Mode::show;
 }

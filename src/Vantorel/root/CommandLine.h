@@ -1,19 +1,20 @@
 #pragma once
 
+#include "SingleInstance.h"
+
 #include <QStringList>
 #include <optional>
 
 // The one-shot command-line modes. They run before any application object exists and touch no
-// settings, lock or window; any argument list that no mode accepts starts the application.
+// settings, lock or window; a plain start, --settings, --toggle and --show start the
+// application, which relays them to the running instance when there is one.
 namespace CommandLine {
-// Starts the application, or asks the running copy, with the settings window open.
-inline const QString settingsArgument = QStringLiteral("--settings");
-// `arguments` excludes the program path. Returns the exit status of the mode that ran, or none
-// when the application should start.
+// `arguments` excludes the program path. Returns the exit status of the mode that ran (2 after
+// printing why when no mode accepts them), or none when the application should start.
 std::optional<int> run(const QStringList& arguments);
-// Whether `arguments` select a mode, so that the process runs that mode rather than the
-// application.
+// What a start by `arguments` asks of the running instance, or opens when it starts one.
+SingleInstanceOwner::Request request(const QStringList& arguments);
+// Whether `arguments` are anything but a start of the application, so that the process is no
+// instance of it.
 bool selectsMode(const QStringList& arguments);
-// The text printed by --help.
-QString help();
 } // namespace CommandLine

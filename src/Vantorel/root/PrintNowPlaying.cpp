@@ -29,11 +29,11 @@ QJsonObject nowPlayingJson(const NowPlayingTrack& track, double now) {
 }
 
 int printNowPlaying(const QStringList& arguments) {
-    std::optional<quint64> count;
-    if (!ModeArguments::count(arguments, QStringLiteral("--print-now-playing"), count)) {
-        std::fputs("usage: vantorel --print-now-playing [--count N]\n", stderr);
+    const auto invocation =
+        ModeArguments::parseFor(arguments, ModeArguments::Mode::printNowPlaying);
+    if (!invocation)
         return 2;
-    }
+    const std::optional<quint64> count = invocation->count;
     std::optional<QCoreApplication> application;
     ModeArguments::ensureApplication(application);
 

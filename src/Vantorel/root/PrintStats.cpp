@@ -93,11 +93,10 @@ int printStats(const QStringList& arguments) {
 }
 
 int printStats(const QStringList& arguments, ModuleSources sources, const UserDefaults& defaults) {
-    std::optional<quint64> count;
-    if (!ModeArguments::count(arguments, QStringLiteral("--print-stats"), count)) {
-        std::fputs("usage: vantorel --print-stats [--count N]\n", stderr);
+    const auto invocation = ModeArguments::parseFor(arguments, ModeArguments::Mode::printStats);
+    if (!invocation)
         return 2;
-    }
+    const std::optional<quint64> count = invocation->count;
     std::optional<QCoreApplication> application;
     ModeArguments::ensureApplication(application);
 

@@ -3,6 +3,7 @@
 #include "DefaultsFile.h"
 #include "DesktopPlatform.h"
 #include "EventLoopClock.h"
+#include "ModeArguments.h"
 #include "WeatherCacheFile.h"
 #include "WeatherModel.h"
 
@@ -20,16 +21,10 @@ constexpr int longestRefresh = 40000;
 } // namespace
 
 int printWeather(const QStringList& arguments) {
-    if (arguments != QStringList{QStringLiteral("--print-weather")}) {
-        std::fputs("usage: vantorel --print-weather\n", stderr);
+    if (!ModeArguments::parseFor(arguments, ModeArguments::Mode::printWeather))
         return 2;
-    }
-    int argc = 1;
-    char name[] = "vantorel";
-    char* argv[] = {name, nullptr};
     std::optional<QCoreApplication> application;
-    if (!QCoreApplication::instance())
-        application.emplace(argc, argv);
+    ModeArguments::ensureApplication(application);
 
     EventLoopClock clock;
     const QDateTime started = clock.wallDate();

@@ -58,10 +58,9 @@ extern "C" __attribute__((visibility("default"))) int vantorelProgramMain(int ar
     QApplication::setQuitOnLastWindowClosed(false);
     DesktopPlatform::reportDisplayServer();
 
-    const bool wantsSettings = arguments.contains(CommandLine::settingsArgument);
-    const auto owner = SingleInstanceOwner::acquire(
-        &CommandLine::selectsMode, wantsSettings ? SingleInstanceOwner::Request::settings
-                                                 : SingleInstanceOwner::Request::panel);
+    const SingleInstanceOwner::Request request = CommandLine::request(arguments);
+    const bool wantsSettings = request == SingleInstanceOwner::Request::settings;
+    const auto owner = SingleInstanceOwner::acquire(&CommandLine::selectsMode, request);
     if (!owner)
         return 0;
 

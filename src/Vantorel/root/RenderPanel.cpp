@@ -14,7 +14,6 @@
 
 #include <QDBusConnection>
 
-#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -22,6 +21,7 @@
 #include <QQuickRenderControl>
 #include <QQuickRenderTarget>
 #include <QQuickWindow>
+#include <QSaveFile>
 #include <QTimer>
 #include <QtMath>
 
@@ -89,6 +89,13 @@ constexpr qint64 nowPlayingWait = 3000;
 } // namespace
 
 int renderPanel(const QStringList& arguments) {
+    const auto invocation = ModeArguments::parseFor(arguments, ModeArguments::Mode::renderPanel);
+    if (!invocation)
+        return 2;
+    // Opened before anything is painted, so that a path that cannot be written fails at once.
+    QSaveFile output(invocation->file);
+    if (!output.open(QIODevice::WriteOnly))
+        return ModeArguments::fail(ModeArguments::notWritten(output));
     // No display is needed: render offscreen with the software scene graph.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
@@ -98,40 +105,15 @@ int renderPanel(const QStringList& arguments) {
     QGuiApplication application(argc, argv);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
-    QCommandLineParser parser;
-    parser.addPositionalArgument("file", "The PNG to write.");
-    parser.addOption({"render-panel", "Render the panel.", "file"});
-    parser.addOption({"layout", "vertical or horizontal.", "layout"});
-    parser.addOption({"width", "Panel width.", "width"});
-    parser.addOption({"height", "Panel height.", "height"});
-    parser.addOption({"appearance", "light or dark.", "appearance"});
-    if (!parser.parse(QStringList{QStringLiteral("vantorel")} + arguments))
-        return ModeArguments::fail(parser.errorText());
-    const QString file = parser.isSet("render-panel") ? parser.value("render-panel")
-                                                      : parser.positionalArguments().value(0);
-    if (file.isEmpty())
-        return ModeArguments::fail(QStringLiteral("--render-panel needs the file to write"));
-    const std::optional<PanelLayout> layout = PanelLayouts::fromRawValue(
-        parser.value("layout").isEmpty() ? QStringLiteral("vertical") : parser.value("layout"));
-    if (!layout)
-        return ModeArguments::fail(QStringLiteral("--layout is vertical or horizontal"));
-    const bool horizontal = *layout == PanelLayout::horizontal;
+    const bool horizontal = invocation->horizontal.value_or(false);
+    const PanelLayout layout = horizontal ? PanelLayout::horizontal : PanelLayout::vertical;
     DefaultsFile& defaults = DefaultsFile::standard();
-    const double storedWidth = PanelResize::storedWidth(defaults);
-    bool widthOk = true;
-    bool heightOk = true;
-    const double width = parser.isSet("width") ? parser.value("width").toDouble(&widthOk)
-                                               : (horizontal ? 1280 : storedWidth);
-    const double height = parser.isSet("height") ? parser.value("height").toDouble(&heightOk)
-                                                 : (horizontal ? 320 : 760);
-    if (!widthOk || !heightOk || width < 1 || height < 1)
-        return ModeArguments::fail(QStringLiteral("--width and --height are positive numbers"));
-    if (parser.isSet("appearance")) {
-        const QString look = parser.value("appearance");
-        if (look != QLatin1String("light") && look != QLatin1String("dark"))
-            return ModeArguments::fail(QStringLiteral("--appearance is light or dark"));
-        Appearance::instance().setSource(std::make_unique<FixedAppearanceSource>(
-            AppearanceSettings{.dark = look == QLatin1String("dark")}));
+    const double width =
+        invocation->width.value_or(horizontal ? 1280 : PanelResize::storedWidth(defaults));
+    const double height = invocation->height.value_or(horizontal ? 320 : 760);
+    if (invocation->dark) {
+        Appearance::instance().setSource(
+            std::make_unique<FixedAppearanceSource>(AppearanceSettings{.dark = *invocation->dark}));
     } else {
         Appearance::instance().setSource(
             std::make_unique<PortalAppearanceSource>(QDBusConnection::sessionBus()));
@@ -163,7 +145,7 @@ int renderPanel(const QStringList& arguments) {
     EventLoopClock clock;
     PanelModel model(defaults, std::make_unique<AutostartEntry>(AutostartEntry::standard()),
                      std::move(sources), clock);
-    model.setLayout(*layout);
+    model.setLayout(layout);
     model.setModulesMounted(true);
     model.setContentVisible(true);
 
@@ -236,7 +218,7 @@ int renderPanel(const QStringList& arguments) {
     control.render();
     control.endFrame();
     model.stopSampling();
-    if (image.isNull() || !image.save(file, "PNG"))
-        return ModeArguments::fail(QStringLiteral("could not write %1").arg(file));
+    if (image.isNull() || !image.save(&output, "PNG") || !output.commit())
+        return ModeArguments::fail(ModeArguments::notWritten(output));
     return 0;
 }

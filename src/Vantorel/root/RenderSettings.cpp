@@ -12,7 +12,6 @@
 #include "ShortcutRecorder.h"
 #include "ViewEngine.h"
 
-#include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
@@ -21,6 +20,7 @@
 #include <QQuickRenderControl>
 #include <QQuickRenderTarget>
 #include <QQuickWindow>
+#include <QSaveFile>
 #include <QtMath>
 
 namespace {
@@ -37,6 +37,13 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
 } // namespace
 
 int renderSettings(const QStringList& arguments) {
+    const auto invocation = ModeArguments::parseFor(arguments, ModeArguments::Mode::renderSettings);
+    if (!invocation)
+        return 2;
+    // Opened before anything is painted, so that a path that cannot be written fails at once.
+    QSaveFile output(invocation->file);
+    if (!output.open(QIODevice::WriteOnly))
+        return ModeArguments::fail(ModeArguments::notWritten(output));
     qputenv("QT_QUICK_BACKEND", "software");
     DesktopPlatform::chooseDisplayServer();
     static int argc = 1;
@@ -45,19 +52,8 @@ int renderSettings(const QStringList& arguments) {
     QGuiApplication application(argc, argv);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
-    QCommandLineParser parser;
-    parser.addOption({"render-settings", "Render the settings window.", "file"});
-    parser.addOption({"appearance", "light or dark.", "appearance"});
-    if (!parser.parse(QStringList{QStringLiteral("vantorel")} + arguments))
-        return ModeArguments::fail(parser.errorText());
-    const QString file = parser.value("render-settings");
-    if (file.isEmpty())
-        return ModeArguments::fail(QStringLiteral("--render-settings needs the file to write"));
-    const QString look = parser.value("appearance");
-    if (look != QLatin1String("light") && look != QLatin1String("dark"))
-        return ModeArguments::fail(QStringLiteral("--appearance is light or dark"));
-    Appearance::instance().setSource(std::make_unique<FixedAppearanceSource>(
-        AppearanceSettings{.dark = look == QLatin1String("dark")}));
+    Appearance::instance().setSource(
+        std::make_unique<FixedAppearanceSource>(AppearanceSettings{.dark = *invocation->dark}));
 
     DefaultsFile& defaults = DefaultsFile::standard();
     EventLoopClock clock;
@@ -103,7 +99,7 @@ int renderSettings(const QStringList& arguments) {
         control.render();
         control.endFrame();
     }
-    if (image.isNull() || !image.save(file, "PNG"))
-        return ModeArguments::fail(QStringLiteral("could not write %1").arg(file));
+    if (image.isNull() || !image.save(&output, "PNG") || !output.commit())
+        return ModeArguments::fail(ModeArguments::notWritten(output));
     return 0;
 }

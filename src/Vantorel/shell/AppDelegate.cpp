@@ -12,6 +12,13 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+namespace {
+// A relay names the instance it is for, or 0 for whichever owns the panel.
+bool meantForThis(qint32 pid) {
+    return pid == 0 || pid == qint32(QCoreApplication::applicationPid());
+}
+} // namespace
+
 AppDelegate::AppDelegate(UserDefaults& defaults, PanelPlatform platform,
                          std::unique_ptr<LoginItem> loginItem, ModuleSources sources,
                          QObject* parent)
@@ -90,9 +97,22 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_settings = std::make_unique<SettingsHost>(model, *controller, m_defaults, *m_platform.clock,
                                                 *m_recorder);
     connect(this, &AppDelegate::settingsRequested, this, &AppDelegate::showSettings);
-    connect(m_platform.summons.get(), &SummonSource::settingsSummoned, this, [this](qint32 pid) {
-        if (pid == 0 || pid == qint32(QCoreApplication::applicationPid()))
+    SummonSource* summons = m_platform.summons.get();
+    connect(summons, &SummonSource::settingsSummoned, this, [this](qint32 pid) {
+        if (meantForThis(pid))
             showSettings();
+    });
+    connect(summons, &SummonSource::toggleSummoned, this, [this](qint32 pid) {
+        if (meantForThis(pid))
+            m_controller->toggle();
+    });
+    connect(summons, &SummonSource::hideSummoned, this, [this](qint32 pid) {
+        if (meantForThis(pid))
+            m_controller->hide();
+    });
+    connect(summons, &SummonSource::quitSummoned, this, [](qint32 pid) {
+        if (meantForThis(pid))
+            QCoreApplication::quit();
     });
 
     connect(m_platform.sleep.get(), &SleepSource::sleeping, this, &AppDelegate::suspendSampling);

@@ -842,6 +842,40 @@ private slots:
         QVERIFY(fakes.keys->watches(53));
     }
 
+    // The relayed verbs act only in the instance they are meant for.
+    void relayedVerbs_data() {
+        QTest::addColumn<qint32>("pid");
+        QTest::addColumn<bool>("meant");
+        QTest::newRow("another process") << ownPid() + 1 << false;
+        QTest::newRow("whichever owns") << 0 << true;
+        QTest::newRow("this process") << ownPid() << true;
+    }
+    void relayedVerbs() {
+        QFETCH(qint32, pid);
+        QFETCH(bool, meant);
+        QTemporaryDir folder;
+        FakePanelPlatform fakes;
+        fakes.displays->list = {left, right};
+        DefaultsFile defaults{QStringLiteral("studio.hushwell.vantorel"), folder.path()};
+        AppDelegate delegate(
+            defaults, fakes.platform(),
+            std::make_unique<AutostartEntry>(folder.path(), QStringLiteral("/usr/bin/vantorel")),
+            DesktopPlatform::moduleSources());
+        delegate.applicationDidFinishLaunching();
+        fakes.summons->toggle(pid);
+        QCOMPARE(delegate.controller().visible(), meant);
+        fakes.clock->advance(opening);
+        fakes.summons->toggle(pid);
+        fakes.clock->advance(closing);
+        QVERIFY(!delegate.controller().visible());
+
+        fakes.summons->summon(0);
+        fakes.clock->advance(opening);
+        fakes.summons->hide(pid);
+        fakes.clock->advance(closing);
+        QCOMPARE(delegate.controller().visible(), !meant);
+    }
+
     void hotKeyKeepsTheOldShortcutWhenTheNewOneIsTaken() {
         Desk desk;
         desk.fakes.keys->heldElsewhere.insert({40, BarShortcut::command});

@@ -319,6 +319,71 @@ private slots:
         QVERIFY(m_vantorel->process().state() == QProcess::Running);
     }
 
+    // Another launch with `arguments`: its status and the first line it wrote, once it ended.
+    std::pair<int, QByteArray> launch(const QStringList& arguments) {
+        QProcess verb;
+        verb.setProcessEnvironment(environment());
+        verb.start(m_home.program(), arguments);
+        if (!verb.waitForFinished(5000))
+            return {-1, {}};
+        return {verb.exitCode(), verb.readAllStandardError().split('\n').value(0)};
+    }
+
+    // Each answered at once, in the running instance.
+    void verbsReachTheRunningInstance() {
+        startVantorel();
+        const auto expectOpen = [&](const QStringList& arguments) {
+            QCOMPARE(launch(arguments), std::pair(0, QByteArray()));
+            QVERIFY2(openPanel(), log());
+        };
+        const auto expectClosed = [&](const QStringList& arguments) {
+            QCOMPARE(launch(arguments), std::pair(0, QByteArray()));
+            QVERIFY2(eventually([&] {
+                         const QByteArray& text = m_vantorel->log();
+                         return text.count("Panel: closed") == text.count("Panel: opened");
+                     }) &&
+                         closed(),
+                     log());
+        };
+        expectOpen({"--show"});
+        expectClosed({"--hide"});
+        expectOpen({"--toggle"});
+        expectClosed({"--toggle"});
+        // Each toggle toggles once, however often its relay is repeated.
+        expectOpen({"--toggle"});
+        QVERIFY2(m_vantorel->log().count("Panel: opened") == 2 + 1, log());
+        expectClosed({"--hide"});
+        QCOMPARE(launch({"--quit"}), std::pair(0, QByteArray()));
+        QVERIFY2(m_vantorel->exitedCleanly(), log());
+    }
+
+    void verbsWithoutAnInstance_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("hide") << QStringList{"--hide"};
+        QTest::newRow("quit") << QStringList{"--quit"};
+    }
+
+    void verbsWithoutAnInstance() {
+        QFETCH(QStringList, arguments);
+        QCOMPARE(launch(arguments),
+                 std::pair(1, QByteArray("vantorel: no running copy in this session")));
+    }
+
+    // As a plain launch does when none runs.
+    void verbsStartAnInstance_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("toggle") << QStringList{"--toggle"};
+        QTest::newRow("show") << QStringList{"--show"};
+    }
+
+    void verbsStartAnInstance() {
+        QFETCH(QStringList, arguments);
+        m_vantorel = std::make_unique<Run>(m_home.program(), environment(), arguments);
+        QVERIFY2(m_vantorel->launched(), log());
+        QCOMPARE(launch({"--quit"}), std::pair(0, QByteArray()));
+        QVERIFY2(m_vantorel->exitedCleanly(), log());
+    }
+
     // Escape over the panel closes it and still reaches the program that has the focus.
     void escapeOverThePanelReachesTheFocusedWindow() {
         const xcb_window_t editor = m_server->createWindow("Editor", true);

@@ -94,7 +94,8 @@ void PrintNowPlayingTest::refusesOtherArguments() {
     ModeOutput printer(program, arguments);
     QTRY_VERIFY_WITH_TIMEOUT(printer.finished(), 10000);
     QCOMPARE(printer.exitCode(), 2);
-    QCOMPARE(printer.errors(), QByteArray("usage: vantorel --print-now-playing [--count N]\n"));
+    const QByteArray errors = printer.errors();
+    QVERIFY2(errors.startsWith("vantorel: ") && errors.contains("\nUsage: vantorel "), errors);
     QVERIFY(printer.lines().isEmpty());
 }
 

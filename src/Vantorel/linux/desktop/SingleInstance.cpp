@@ -6,7 +6,9 @@
 #include "XdgFolders.h"
 
 #include <QCryptographicHash>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -25,6 +27,28 @@ const QString summonPath = QStringLiteral("/studio/hushwell/vantorel");
 const QString summonInterface = QStringLiteral("studio.hushwell.vantorel");
 const QString summonMember = QStringLiteral("summon");
 const QString settingsMember = QStringLiteral("showSettings");
+// Added later; a copy that predates them ignores them, and a plain launch still sends `summon`.
+const QString toggleMember = QStringLiteral("toggle");
+const QString hideMember = QStringLiteral("hide");
+const QString quitMember = QStringLiteral("quit");
+// The toggles remembered, for their repeats.
+constexpr qsizetype rememberedToggles = 16;
+
+QString memberOf(SingleInstanceOwner::Request request) {
+    switch (request) {
+    case SingleInstanceOwner::Request::panel:
+        return summonMember;
+    case SingleInstanceOwner::Request::settings:
+        return settingsMember;
+    case SingleInstanceOwner::Request::toggle:
+        return toggleMember;
+    case SingleInstanceOwner::Request::hide:
+        return hideMember;
+    case SingleInstanceOwner::Request::quit:
+        return quitMember;
+    }
+    return summonMember;
+}
 const QString bundleIdentifier = QStringLiteral("studio.hushwell.vantorel");
 
 struct Candidate {
@@ -147,6 +171,23 @@ std::unique_ptr<SingleInstanceOwner> SingleInstanceOwner::acquire(const ModeTest
     return std::unique_ptr<SingleInstanceOwner>(new SingleInstanceOwner(descriptor));
 }
 
+bool SingleInstanceOwner::relayToRunning(const ModeTest& selectsMode, Request request) {
+    const qint32 own = qint32(::getpid());
+    if (const auto existing = SingleInstanceDecision::existing(own, peers(own, selectsMode))) {
+        relay(*existing, QDBusConnection::sessionBus(), request);
+        return true;
+    }
+    // Not made when missing: no instance has run in this session.
+    const int descriptor = ::open(QFile::encodeName(lockPath()).constData(), O_RDWR | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool held = ::flock(descriptor, LOCK_EX | LOCK_NB) != 0;
+    ::close(descriptor);
+    if (held)
+        relay(0, QDBusConnection::sessionBus(), request);
+    return held;
+}
+
 SingleInstanceOwner::~SingleInstanceOwner() {
     ::close(m_descriptor);
 }
@@ -156,9 +197,11 @@ void SingleInstanceOwner::relay(qint32 pid, QDBusConnection bus, Request request
         qCDebug(logInstance, "No session bus; the summon for pid %d goes nowhere.", pid);
         return;
     }
-    QDBusMessage message = QDBusMessage::createSignal(
-        summonPath, summonInterface, request == Request::settings ? settingsMember : summonMember);
+    QDBusMessage message =
+        QDBusMessage::createSignal(summonPath, summonInterface, memberOf(request));
     message << pid;
+    if (request == Request::toggle)
+        message << qint32(::getpid());
     // Repeated, because the instance addressed may still be finishing its own start-up.
     for (int attempt = 0; attempt < 3; ++attempt) {
         bus.send(message);
@@ -176,12 +219,47 @@ SummonReceiver::SummonReceiver(QDBusConnection bus, QObject* parent)
         qCWarning(logInstance, "No session bus; later launches cannot summon this instance.");
     bus.connect(QString(), summonPath, summonInterface, settingsMember, this,
                 SLOT(receiveSettings(int)));
+    bus.connect(QString(), summonPath, summonInterface, toggleMember, this,
+                SLOT(receiveToggle(int, int)));
+    bus.connect(QString(), summonPath, summonInterface, hideMember, this, SLOT(receiveHide(int)));
+    bus.connect(QString(), summonPath, summonInterface, quitMember, this, SLOT(receiveQuit(int)));
+}
+
+bool SummonReceiver::fromThisUser() const {
+    const QDBusReply<uint> user = connection().interface()->serviceUid(message().service());
+    if (user.isValid() ? user.value() == ::getuid()
+                       : user.error().name() == u"org.freedesktop.DBus.Error.NameHasNoOwner")
+        return true;
+    qCWarning(logInstance, "Ignored a request from %s, a client of another user.",
+              qUtf8Printable(message().service()));
+    return false;
 }
 
 void SummonReceiver::receive(int pid) {
-    emit summoned(pid);
+    if (fromThisUser())
+        emit summoned(pid);
 }
 
 void SummonReceiver::receiveSettings(int pid) {
-    emit settingsSummoned(pid);
+    if (fromThisUser())
+        emit settingsSummoned(pid);
+}
+
+void SummonReceiver::receiveToggle(int pid, int requester) {
+    if (m_toggledFor.contains(requester) || !fromThisUser())
+        return;
+    m_toggledFor.append(requester);
+    if (m_toggledFor.size() > rememberedToggles)
+        m_toggledFor.removeFirst();
+    emit toggleSummoned(pid);
+}
+
+void SummonReceiver::receiveHide(int pid) {
+    if (fromThisUser())
+        emit hideSummoned(pid);
+}
+
+void SummonReceiver::receiveQuit(int pid) {
+    if (fromThisUser())
+        emit quitSummoned(pid);
 }

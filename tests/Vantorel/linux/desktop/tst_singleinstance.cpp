@@ -327,20 +327,24 @@ private slots:
         QVERIFY(owner.running());
     }
 
-    void otherArgumentListsStartNormally_data() {
+    // Refused with the usage, before any lock, setting or migration.
+    void otherArgumentListsAreRefused_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("capacity plus another") << QStringList{"--startup-capacity", "extra"};
         QTest::newRow("help plus another") << QStringList{"--help", "extra"};
         QTest::newRow("unknown word") << QStringList{"--startup"};
     }
-    void otherArgumentListsStartNormally() {
+    void otherArgumentListsAreRefused() {
         QFETCH(QStringList, arguments);
-        Instance owner(m_program, environment(), arguments);
-        owner.start();
-        QTRY_VERIFY_WITH_TIMEOUT(owner.log().contains(ready), 10000);
-        QVERIFY(QFile::exists(lockFile()));
-        QVERIFY(QFile::exists(m_config + u'/' + settingsName)); // migrated
-        QVERIFY(owner.process().readAllStandardOutput().isEmpty());
+        Instance refused(m_program, environment(), arguments);
+        refused.start();
+        QVERIFY(refused.process().waitForFinished(10000));
+        QCOMPARE(refused.process().exitCode(), 2);
+        QVERIFY2(refused.log().contains(QStringLiteral("\nUsage: vantorel ")),
+                 qPrintable(refused.log()));
+        QVERIFY(!QFile::exists(lockFile()));
+        QVERIFY(!QFileInfo::exists(m_config));
+        QVERIFY(refused.process().readAllStandardOutput().isEmpty());
     }
 
     void help() {
@@ -349,8 +353,8 @@ private slots:
         QVERIFY(help.finishedWithZero());
         const QString text = QString::fromLocal8Bit(help.process().readAllStandardOutput());
         QVERIFY(text.startsWith(QStringLiteral("Usage: vantorel")));
-        for (const char* form : {"--startup-capacity\n", "--help\n", "--print-stats [--count N]\n",
-                                 "--render-panel FILE.png"})
+        for (const char* form :
+             {"-h, --help ", "--print-stats ", "--count N ", "--render-panel FILE.png "})
             QVERIFY2(text.contains(QStringLiteral("\n  ") + QLatin1String(form)), form);
         QVERIFY(!QFileInfo::exists(m_config));
         QVERIFY(!QFileInfo::exists(m_data));
