@@ -172,6 +172,48 @@ std::optional<qint64> BackupReadings::lockOwner(QByteArrayView lock) {
     return pid > 0 ? pid : std::nullopt;
 }
 
+std::optional<QString> BackupReadings::backInTimeSnapshots(QByteArrayView config,
+                                                           const QString& host,
+                                                           const QString& user) {
+    const QHash<QByteArray, QByteArray> values = keyValues(config);
+    const auto value = [&](const char* key, const QString& fallback) {
+        const QByteArray text = values.value(QByteArray("profile1.snapshots.") + key);
+        return text.isEmpty() ? fallback : QString::fromUtf8(text);
+    };
+    const QString path = value("path", {});
+    if (!path.startsWith(u'/') || value("mode", QStringLiteral("local")) != QLatin1String("local"))
+        return std::nullopt;
+    return path + QStringLiteral("/backintime/") + value("path.host", host) + u'/' +
+           value("path.user", user) + u'/' + value("path.profile", QStringLiteral("1"));
+}
+
+std::optional<qint64> BackupReadings::snapshotTime(const QString& name, const QTimeZone& zone) {
+    // 'd' stands for a digit; the fourteen digits are the year to the second.
+    for (const QLatin1String pattern :
+         {QLatin1String("dddddddd-dddddd"), QLatin1String("dddd-dd-dd_dd-dd-dd")}) {
+        if (name.size() < pattern.size())
+            continue;
+        QString digits;
+        for (qsizetype i = 0; i < pattern.size(); ++i) {
+            const bool fits =
+                pattern[i] == u'd' ? name[i] >= u'0' && name[i] <= u'9' : name[i] == pattern[i];
+            if (!fits)
+                break;
+            if (pattern[i] == u'd')
+                digits.append(name[i]);
+        }
+        if (digits.size() != 14)
+            continue;
+        const QString iso = digits.first(4) + u'-' + digits.sliced(4, 2) + u'-' +
+                            digits.sliced(6, 2) + u'T' + digits.sliced(8, 2) + u':' +
+                            digits.sliced(10, 2) + u':' + digits.sliced(12, 2);
+        const QDateTime local = QDateTime::fromString(iso, Qt::ISODate);
+        if (local.isValid())
+            return QDateTime(local.date(), local.time(), zone).toSecsSinceEpoch();
+    }
+    return std::nullopt;
+}
+
 std::optional<BackupReadings::ProcessLink> BackupReadings::processLink(QByteArrayView stat) {
     const qsizetype open = stat.indexOf('(');
     const qsizetype close = stat.lastIndexOf(')');

@@ -64,6 +64,16 @@ bool backupToolRunsUnder(qint64 owner, const QHash<qint64, ProcessLink>& process
 // while `running`.
 BackupReading backInTime(bool running, QByteArrayView progress);
 
+// Where Back In Time keeps the main profile's snapshots, from its config file ("profile1.
+// snapshots.path", ".path.host", ".path.user", ".path.profile"); `host` and `user` stand in for
+// names it leaves out. None for a profile that is not saved to a local folder.
+std::optional<QString> backInTimeSnapshots(QByteArrayView config, const QString& host,
+                                           const QString& user);
+
+// When a snapshot was taken, from the name of its folder: Back In Time's "20261215-090000-123"
+// and Timeshift's "2026-12-15_09-00-00", local times in `zone`. None for any other name.
+std::optional<qint64> snapshotTime(const QString& name, const QTimeZone& zone);
+
 // The process id a lock file begins with ("1234", "1234;ondemand", "1234\n…"); none when there is
 // none.
 std::optional<qint64> lockOwner(QByteArrayView lock);

@@ -176,6 +176,48 @@ private slots:
         QCOMPARE(BackupReadings::backInTime(running, progress), expected);
     }
 
+    void backInTimeSnapshots_data() {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<std::optional<QString>>("folder");
+        QTest::newRow("machine and user left out")
+            << QByteArray("config.version=6\nprofile1.snapshots.path=/media/ann/Disk\n")
+            << std::optional<QString>("/media/ann/Disk/backintime/pc/ann/1");
+        QTest::newRow("named in the settings")
+            << QByteArray("profile1.snapshots.path=/backups\nprofile1.snapshots.mode=local\n"
+                          "profile1.snapshots.path.host=old-pc\n"
+                          "profile1.snapshots.path.user=bob\nprofile1.snapshots.path.profile=2\n"
+                          "profile2.snapshots.path=/elsewhere\n")
+            << std::optional<QString>("/backups/backintime/old-pc/bob/2");
+        QTest::newRow("over ssh") << QByteArray("profile1.snapshots.path=/backups\n"
+                                                "profile1.snapshots.mode=ssh\n")
+                                  << std::optional<QString>();
+        QTest::newRow("no folder yet")
+            << QByteArray("config.version=6\n") << std::optional<QString>();
+        QTest::newRow("relative") << QByteArray("profile1.snapshots.path=backups\n")
+                                  << std::optional<QString>();
+    }
+    void backInTimeSnapshots() {
+        QFETCH(QByteArray, config);
+        QTEST(BackupReadings::backInTimeSnapshots(config, "pc", "ann"), "folder");
+    }
+
+    void snapshotTime_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<std::optional<qint64>>("time");
+        // Local times in Berlin, an hour ahead of UTC in December.
+        QTest::newRow("Back In Time") << "20261215-100000-123" << std::optional<qint64>(nine);
+        QTest::newRow("Timeshift") << "2026-12-15_10-00-00" << std::optional<qint64>(nine);
+        QTest::newRow("a link's own name") << "last_snapshot" << std::optional<qint64>();
+        QTest::newRow("no such day") << "20261345-100000-123" << std::optional<qint64>();
+        QTest::newRow("separator misplaced") << "2026121-51000001" << std::optional<qint64>();
+        QTest::newRow("cut short") << "2026-12-15_10-00" << std::optional<qint64>();
+        QTest::newRow("empty") << "" << std::optional<qint64>();
+    }
+    void snapshotTime() {
+        QFETCH(QString, name);
+        QTEST(BackupReadings::snapshotTime(name, QTimeZone("Europe/Berlin")), "time");
+    }
+
     void lockOwner_data() {
         QTest::addColumn<QByteArray>("lock");
         QTest::addColumn<std::optional<qint64>>("pid");

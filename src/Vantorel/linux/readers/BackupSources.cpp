@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 
 #include <algorithm>
 
@@ -71,6 +72,10 @@ LinuxBackups::LinuxBackups(BackupSetup setup)
     : m_setup(std::move(setup)) {
     if (m_setup.home.isEmpty())
         m_setup.home = QDir::homePath();
+    if (m_setup.hostName.isEmpty())
+        m_setup.hostName = QSysInfo::machineHostName();
+    if (m_setup.userName.isEmpty())
+        m_setup.userName = qEnvironmentVariable("USER", QDir(m_setup.home).dirName());
 }
 
 BackupReading LinuxBackups::read() {
@@ -157,10 +162,21 @@ std::optional<BackupReading> LinuxBackups::backInTime() const {
         const QString progress = state.filePath(lock.chopped(5) + QStringLiteral(".progress"));
         return BackupReadings::backInTime(true, smallFile(progress, fileLimit).value_or(""));
     }
-    if (locks.isEmpty() &&
-        !QFileInfo::exists(m_setup.home + QStringLiteral("/.config/backintime/config")))
+    const std::optional<QByteArray> config =
+        smallFile(m_setup.home + QStringLiteral("/.config/backintime/config"), fileLimit);
+    if (locks.isEmpty() && !config)
         return std::nullopt;
-    return BackupReadings::backInTime(false, {});
+    BackupReading reading = BackupReadings::backInTime(false, {});
+    // The newest snapshot is what its "last_snapshot" link names.
+    const std::optional<QString> snapshots =
+        config ? BackupReadings::backInTimeSnapshots(*config, m_setup.hostName, m_setup.userName)
+               : std::nullopt;
+    if (snapshots)
+        reading.lastBackup = BackupReadings::snapshotTime(
+            QFileInfo(QFileInfo(*snapshots + QStringLiteral("/last_snapshot")).symLinkTarget())
+                .fileName(),
+            m_setup.zone);
+    return reading;
 }
 
 std::optional<BackupReading> LinuxBackups::timeshift() const {
@@ -168,8 +184,22 @@ std::optional<BackupReading> LinuxBackups::timeshift() const {
     if (!running &&
         !QFileInfo::exists(m_setup.root + QStringLiteral("/etc/timeshift/timeshift.json")))
         return std::nullopt;
-    return BackupReading(running ? BackupReading::State::running : BackupReading::State::idle,
-                         QStringLiteral("Timeshift"));
+    if (running)
+        return BackupReading(BackupReading::State::running, QStringLiteral("Timeshift"));
+    BackupReading reading(BackupReading::State::idle, QStringLiteral("Timeshift"));
+    // Snapshots on the system's own disk, or on the backup disk while Timeshift has it mounted.
+    for (const QString& folder :
+         {QStringLiteral("/timeshift/snapshots"),
+          QStringLiteral("/run/timeshift/backup/timeshift/snapshots"),
+          QStringLiteral("/run/timeshift/backup/timeshift-btrfs/snapshots")}) {
+        for (const QString& name :
+             QDir(m_setup.root + folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const std::optional<qint64> taken = BackupReadings::snapshotTime(name, m_setup.zone);
+            if (taken && (!reading.lastBackup || *taken > *reading.lastBackup))
+                reading.lastBackup = taken;
+        }
+    }
+    return reading;
 }
 
 bool LinuxBackups::lockHeld(const QString& path) const {

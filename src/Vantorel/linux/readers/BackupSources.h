@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 
 #include <optional>
 
@@ -35,8 +36,13 @@ struct BackupSetup {
     QString gsettings = QStringLiteral("/usr/bin/gsettings");
     // Where GSettings finds installed schemas; gsettings only runs when GNOME Backups' is there.
     QStringList schemaDirs = gsettingsSchemaDirectories();
-    // Back In Time keeps its settings and worker files under the home folder.
+    // Back In Time keeps its settings and worker files under the home folder, and its snapshots
+    // in folders named after the machine and the user unless its settings name others.
     QString home;
+    QString hostName;
+    QString userName;
+    // Snapshot folders are named in local time.
+    QTimeZone zone = QTimeZone::systemTimeZone();
     // Timeshift's lock and settings are under the root.
     QString root = QStringLiteral("/");
     // Whether a lock's owner still lives, and which processes run under GNOME Backups.

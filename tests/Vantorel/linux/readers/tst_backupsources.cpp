@@ -100,6 +100,7 @@ private slots:
     void schemaFolders_data();
     void schemaFolders();
     void backInTime();
+    void backInTimeLastSnapshot();
     void timeshift();
     void firstSetUpWins();
 
@@ -137,6 +138,7 @@ BackupSetup BackupSourcesTest::setup() const {
     setup.systemdBuses = {QDBusConnection::sessionBus()};
     setup.home = m_home->path();
     setup.root = m_root->path();
+    setup.zone = QTimeZone("Europe/Berlin");
     return setup;
 }
 
@@ -190,6 +192,15 @@ void BackupSourcesTest::unitNotInstalledFallsThrough() {
     QVERIFY(systemd.registered());
     QVERIFY(writeFile(m_root->filePath("etc/timeshift/timeshift.json"), "{}"));
     QCOMPARE(LinuxBackups(setup()).read(), BackupReading(State::idle, "Timeshift"));
+
+    // Idle, the newest snapshot on the system's disk or on the backup disk it has mounted.
+    QVERIFY(QDir().mkpath(m_root->filePath("timeshift/snapshots/2026-12-14_10-00-00")));
+    QVERIFY(QDir().mkpath(
+        m_root->filePath("run/timeshift/backup/timeshift-btrfs/snapshots/2026-12-15_10-00-00")));
+    QVERIFY(QDir().mkpath(m_root->filePath("timeshift/snapshots/not-a-snapshot")));
+    BackupReading idle(State::idle, "Timeshift");
+    idle.lastBackup = nine;
+    QCOMPARE(LinuxBackups(setup()).read(), idle);
 }
 
 // A session bus of the test's own whose only service folder would start systemd's manager:
@@ -365,6 +376,21 @@ void BackupSourcesTest::backInTime() {
     QVERIFY(ended.waitForFinished());
     QVERIFY(writeFile(state + "worker2.lock", QByteArray::number(ended.processId())));
     QCOMPARE(LinuxBackups(setup()).read(), BackupReading(State::idle, "Back In Time"));
+}
+
+// Idle, the last backup is the snapshot Back In Time's link names, in the folder its settings
+// give.
+void BackupSourcesTest::backInTimeLastSnapshot() {
+    const QString snapshots = m_root->filePath("backups/backintime/pc/ann/1");
+    QVERIFY(writeFile(m_home->filePath(".config/backintime/config"),
+                      "profile1.snapshots.path=" + QFile::encodeName(m_root->filePath("backups")) +
+                          "\nprofile1.snapshots.path.host=pc\nprofile1.snapshots.path.user=ann\n"));
+    QVERIFY(QDir().mkpath(snapshots + "/20261214-090000-001"));
+    QVERIFY(QDir().mkpath(snapshots + "/20261215-100000-123"));
+    QVERIFY(QFile::link("20261215-100000-123", snapshots + "/last_snapshot"));
+    BackupReading idle(State::idle, "Back In Time");
+    idle.lastBackup = nine;
+    QCOMPARE(LinuxBackups(setup()).read(), idle);
 }
 
 void BackupSourcesTest::timeshift() {
