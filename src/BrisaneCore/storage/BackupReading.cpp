@@ -214,6 +214,17 @@ std::optional<qint64> BackupReadings::snapshotTime(const QString& name, const QT
     return std::nullopt;
 }
 
+std::optional<qint64> BackupReadings::newestSnapshot(const QStringList& names,
+                                                     const QTimeZone& zone) {
+    std::optional<qint64> newest;
+    for (const QString& name : names) {
+        const std::optional<qint64> taken = snapshotTime(name, zone);
+        if (taken && (!newest || *taken > *newest))
+            newest = taken;
+    }
+    return newest;
+}
+
 std::optional<BackupReadings::ProcessLink> BackupReadings::processLink(QByteArrayView stat) {
     const qsizetype open = stat.indexOf('(');
     const qsizetype close = stat.lastIndexOf(')');

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QTimeZone>
 #include <QVariantMap>
 
@@ -73,6 +74,8 @@ std::optional<QString> backInTimeSnapshots(QByteArrayView config, const QString&
 // When a snapshot was taken, from the name of its folder: Back In Time's "20261215-090000-123"
 // and Timeshift's "2026-12-15_09-00-00", local times in `zone`. None for any other name.
 std::optional<qint64> snapshotTime(const QString& name, const QTimeZone& zone);
+// The newest of the snapshots named `names` (other names left out); none without any.
+std::optional<qint64> newestSnapshot(const QStringList& names, const QTimeZone& zone);
 
 // The process id a lock file begins with ("1234", "1234;ondemand", "1234\n…"); none when there is
 // none.

@@ -218,6 +218,23 @@ private slots:
         QTEST(BackupReadings::snapshotTime(name, QTimeZone("Europe/Berlin")), "time");
     }
 
+    void newestSnapshot_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<std::optional<qint64>>("time");
+        QTest::newRow("newest, in any order")
+            << QStringList{"2026-12-14_10-00-00", "2026-12-15_10-00-00", "2026-12-13_10-00-00"}
+            << std::optional<qint64>(nine);
+        QTest::newRow("other folders left out")
+            << QStringList{"lost+found", "2026-12-15_10-00-00", "9999"}
+            << std::optional<qint64>(nine);
+        QTest::newRow("none") << QStringList{"lost+found"} << std::optional<qint64>();
+        QTest::newRow("empty") << QStringList{} << std::optional<qint64>();
+    }
+    void newestSnapshot() {
+        QFETCH(QStringList, names);
+        QTEST(BackupReadings::newestSnapshot(names, QTimeZone("Europe/Berlin")), "time");
+    }
+
     void lockOwner_data() {
         QTest::addColumn<QByteArray>("lock");
         QTest::addColumn<std::optional<qint64>>("pid");

@@ -186,19 +186,15 @@ std::optional<BackupReading> LinuxBackups::timeshift() const {
         return std::nullopt;
     if (running)
         return BackupReading(BackupReading::State::running, QStringLiteral("Timeshift"));
-    BackupReading reading(BackupReading::State::idle, QStringLiteral("Timeshift"));
     // Snapshots on the system's own disk, or on the backup disk while Timeshift has it mounted.
+    QStringList snapshots;
     for (const QString& folder :
          {QStringLiteral("/timeshift/snapshots"),
           QStringLiteral("/run/timeshift/backup/timeshift/snapshots"),
-          QStringLiteral("/run/timeshift/backup/timeshift-btrfs/snapshots")}) {
-        for (const QString& name :
-             QDir(m_setup.root + folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const std::optional<qint64> taken = BackupReadings::snapshotTime(name, m_setup.zone);
-            if (taken && (!reading.lastBackup || *taken > *reading.lastBackup))
-                reading.lastBackup = taken;
-        }
-    }
+          QStringLiteral("/run/timeshift/backup/timeshift-btrfs/snapshots")})
+        snapshots += QDir(m_setup.root + folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    BackupReading reading(BackupReading::State::idle, QStringLiteral("Timeshift"));
+    reading.lastBackup = BackupReadings::newestSnapshot(snapshots, m_setup.zone);
     return reading;
 }
 
