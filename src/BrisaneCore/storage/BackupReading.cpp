@@ -75,6 +75,20 @@ QHash<QByteArray, QByteArray> keyValues(QByteArrayView text) {
     return values;
 }
 
+// A unit's timestamp property, microseconds since the epoch, in seconds; none when unset (0).
+std::optional<qint64> unitTime(const QVariantMap& properties, const QString& name) {
+    bool ok = false;
+    const quint64 microseconds = properties.value(name).toULongLong(&ok);
+    return ok && microseconds > 0 ? std::optional<qint64>(qint64(microseconds / 1'000'000))
+                                  : std::nullopt;
+}
+
+// "yesterday", "3 days ago".
+QString daysAgo(qint64 days, const QLocale& locale) {
+    return days < 2 ? QStringLiteral("yesterday")
+                    : locale.toString(days) + QStringLiteral(" days ago");
+}
+
 std::optional<quint64> byteCount(QByteArray text) {
     text.replace(',', "");
     bool ok = false;
@@ -94,16 +108,21 @@ std::optional<BackupReading> BackupReadings::systemdUnit(const QString& unit,
     BackupReading reading(BackupReading::State::idle, name);
     if (properties.value(QStringLiteral("ActiveState")).toString() == QLatin1String("activating"))
         reading.state = BackupReading::State::running;
-    bool ok = false;
-    const quint64 exited =
-        properties.value(QStringLiteral("ExecMainExitTimestamp")).toULongLong(&ok);
-    if (ok && exited > 0 &&
-        properties.value(QStringLiteral("Result")).toString() == QLatin1String("success"))
-        reading.lastBackup = qint64(exited / 1'000'000);
+    const std::optional<qint64> exited =
+        unitTime(properties, QStringLiteral("ExecMainExitTimestamp"));
+    const QString result = properties.value(QStringLiteral("Result")).toString();
+    if (result == QLatin1String("success")) {
+        reading.lastBackup = exited;
+    } else if (!result.isEmpty() && reading.state == BackupReading::State::idle) {
+        reading.lastRunFailed = true;
+        // A service that failed before its program ran has no exit time.
+        reading.lastRun =
+            exited ? exited : unitTime(properties, QStringLiteral("InactiveEnterTimestamp"));
+    }
     return reading;
 }
 
-std::optional<BackupReading> BackupReadings::dejaDup(QByteArrayView text, bool busNameOwned) {
+std::optional<BackupReading> BackupReadings::dejaDup(QByteArrayView text, bool toolRunning) {
     const QHash<QString, QString> settings = settingLines(text);
     const QString lastBackup = settings.value(QStringLiteral("org.gnome.DejaDup last-backup"));
     const QString lastRun = settings.value(QStringLiteral("org.gnome.DejaDup last-run"));
@@ -116,8 +135,14 @@ std::optional<BackupReading> BackupReadings::dejaDup(QByteArrayView text, bool b
     reading.lastBackup = isoTime(lastBackup);
     reading.neverBackedUp = lastBackup.isEmpty();
     const std::optional<qint64> run = isoTime(lastRun);
-    if (busNameOwned && run && (!reading.lastBackup || *run > *reading.lastBackup))
-        reading.state = BackupReading::State::running;
+    if (run && (!reading.lastBackup || *run > *reading.lastBackup)) {
+        if (toolRunning) {
+            reading.state = BackupReading::State::running;
+        } else {
+            reading.lastRunFailed = true;
+            reading.lastRun = run;
+        }
+    }
     return reading;
 }
 
@@ -147,7 +172,95 @@ std::optional<qint64> BackupReadings::lockOwner(QByteArrayView lock) {
     return pid > 0 ? pid : std::nullopt;
 }
 
-QString BackupFormat::status(const BackupReading& reading, qint64 now, const QLocale& locale) {
+std::optional<QString> BackupReadings::backInTimeSnapshots(QByteArrayView config,
+                                                           const QString& host,
+                                                           const QString& user) {
+    const QHash<QByteArray, QByteArray> values = keyValues(config);
+    const auto value = [&](const char* key, const QString& fallback) {
+        const QByteArray text = values.value(QByteArray("profile1.snapshots.") + key);
+        return text.isEmpty() ? fallback : QString::fromUtf8(text);
+    };
+    const QString path = value("path", {});
+    if (!path.startsWith(u'/') || value("mode", QStringLiteral("local")) != QLatin1String("local"))
+        return std::nullopt;
+    return path + QStringLiteral("/backintime/") + value("path.host", host) + u'/' +
+           value("path.user", user) + u'/' + value("path.profile", QStringLiteral("1"));
+}
+
+std::optional<qint64> BackupReadings::snapshotTime(const QString& name, const QTimeZone& zone) {
+    // 'd' stands for a digit; the fourteen digits are the year to the second.
+    for (const QLatin1String pattern :
+         {QLatin1String("dddddddd-dddddd"), QLatin1String("dddd-dd-dd_dd-dd-dd")}) {
+        if (name.size() < pattern.size())
+            continue;
+        QString digits;
+        for (qsizetype i = 0; i < pattern.size(); ++i) {
+            const bool fits =
+                pattern[i] == u'd' ? name[i] >= u'0' && name[i] <= u'9' : name[i] == pattern[i];
+            if (!fits)
+                break;
+            if (pattern[i] == u'd')
+                digits.append(name[i]);
+        }
+        if (digits.size() != 14)
+            continue;
+        const QString iso = digits.first(4) + u'-' + digits.sliced(4, 2) + u'-' +
+                            digits.sliced(6, 2) + u'T' + digits.sliced(8, 2) + u':' +
+                            digits.sliced(10, 2) + u':' + digits.sliced(12, 2);
+        const QDateTime local = QDateTime::fromString(iso, Qt::ISODate);
+        if (local.isValid())
+            return QDateTime(local.date(), local.time(), zone).toSecsSinceEpoch();
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> BackupReadings::newestSnapshot(const QStringList& names,
+                                                     const QTimeZone& zone) {
+    std::optional<qint64> newest;
+    for (const QString& name : names) {
+        const std::optional<qint64> taken = snapshotTime(name, zone);
+        if (taken && (!newest || *taken > *newest))
+            newest = taken;
+    }
+    return newest;
+}
+
+std::optional<BackupReadings::ProcessLink> BackupReadings::processLink(QByteArrayView stat) {
+    const qsizetype open = stat.indexOf('(');
+    const qsizetype close = stat.lastIndexOf(')');
+    if (open < 0 || close < open)
+        return std::nullopt;
+    // After "pid (comm)" come the state and the parent's id.
+    const QList<QByteArray> fields = stat.sliced(close + 1).toByteArray().simplified().split(' ');
+    const std::optional<qint64> parent =
+        fields.size() < 2 ? std::nullopt : TextFields::decimal<qint64>(QByteArrayView(fields[1]));
+    if (!parent)
+        return std::nullopt;
+    return ProcessLink{*parent, stat.sliced(open + 1, close - open - 1).toByteArray()};
+}
+
+bool BackupReadings::backupToolRunsUnder(qint64 owner,
+                                         const QHash<qint64, ProcessLink>& processes) {
+    static const QList<QByteArray> tools{"duplicity", "restic", "borg", "rclone"};
+    for (const ProcessLink& process : processes) {
+        if (!tools.contains(process.name))
+            continue;
+        // At most one step per process, so parents that loop (a racy or made-up table) end.
+        qint64 pid = process.parent;
+        for (qsizetype steps = 0; pid > 0 && steps <= processes.size(); ++steps) {
+            if (pid == owner)
+                return true;
+            const auto parent = processes.constFind(pid);
+            if (parent == processes.cend())
+                break;
+            pid = parent->parent;
+        }
+    }
+    return false;
+}
+
+QString BackupFormat::status(const BackupReading& reading, qint64 now, const QTimeZone& zone,
+                             const QLocale& locale) {
     switch (reading.state) {
     case BackupReading::State::notConfigured:
         return {};
@@ -156,6 +269,10 @@ QString BackupFormat::status(const BackupReading& reading, qint64 now, const QLo
     case BackupReading::State::idle:
         break;
     }
+    if (reading.lastRunFailed)
+        return reading.lastRun ? QStringLiteral("Last backup failed · ") +
+                                     when(*reading.lastRun, now, zone, locale)
+                               : QStringLiteral("Last backup failed");
     if (reading.lastBackup)
         return QStringLiteral("Last backup ") + ago(now - *reading.lastBackup, locale);
     return reading.neverBackedUp ? QStringLiteral("No backup yet") : QStringLiteral("Idle");
@@ -189,7 +306,17 @@ QString BackupFormat::ago(qint64 seconds, const QLocale& locale) {
         return locale.toString(seconds / minute) + QStringLiteral(" min ago");
     if (seconds < day)
         return locale.toString(seconds / hour) + QStringLiteral(" h ago");
-    if (seconds < 2 * day)
-        return QStringLiteral("yesterday");
-    return locale.toString(seconds / day) + QStringLiteral(" days ago");
+    return daysAgo(seconds / day, locale);
+}
+
+QString BackupFormat::when(qint64 time, qint64 now, const QTimeZone& zone, const QLocale& locale) {
+    const QDateTime then = QDateTime::fromSecsSinceEpoch(time, zone);
+    const qint64 days =
+        QDateTime::fromSecsSinceEpoch(now, zone).date().toJulianDay() - then.date().toJulianDay();
+    const QString clock = locale.toString(then.time(), QLocale::ShortFormat);
+    if (days < 1)
+        return QStringLiteral("Today ") + clock;
+    QString text = daysAgo(days, locale);
+    text[0] = text[0].toUpper();
+    return days == 1 ? text + u' ' + clock : text;
 }

@@ -22,7 +22,7 @@ StoragePresentation::StoragePresentation(const StorageReadings& readings, const 
                steppedFraction(rate->up / readings.scale)};
 
     const BackupReading& reading = readings.backup;
-    backup = BackupFormat::status(reading, readings.now, locale);
+    backup = BackupFormat::status(reading, readings.now, readings.zone, locale);
     destination = BackupFormat::destination(reading);
     bytes = BackupFormat::bytes(reading, locale);
     if (reading.state == BackupReading::State::running && reading.fraction)

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <QTimeZone>
 
 #include <optional>
 
@@ -41,6 +42,7 @@ struct StorageReadings {
     double scale = 1; // the rate in bytes per second that fills a bar
     BackupReading backup;
     qint64 now = 0; // seconds since the epoch, for how long ago the last backup was
+    QTimeZone zone = QTimeZone::utc(); // whose calendar "Today" and "Yesterday" follow
 };
 
 // The Storage module's cells, rows as CellTable.h reads them. An empty backup status line hides

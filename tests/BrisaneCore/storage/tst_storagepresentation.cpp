@@ -22,6 +22,14 @@ BackupReading idle(std::optional<qint64> last, std::optional<QString> destinatio
     return reading;
 }
 
+// Ran at `at` (none: unknown) and failed, after a good backup a day and a half before now.
+BackupReading failedRun(std::optional<qint64> at) {
+    BackupReading reading = idle(now - 36 * 3600, QStringLiteral("Local folder"));
+    reading.lastRunFailed = true;
+    reading.lastRun = at;
+    return reading;
+}
+
 BackupReading running(OptionalFraction fraction, std::optional<quint64> copied = std::nullopt,
                       std::optional<quint64> total = std::nullopt,
                       std::optional<QString> speed = std::nullopt) {
@@ -134,6 +142,18 @@ private slots:
         QTest::newRow("idle yesterday")
             << idle(now - 30 * 3600) << "Last backup yesterday" << OptionalFraction() << ""
             << "Déjà Dup";
+        // now is 12:00 UTC.
+        QTest::newRow("failed last night: the failure and when, not the good one")
+            << failedRun(now - 14 * 3600 - 56 * 60) << "Last backup failed · Yesterday 9:04 PM"
+            << OptionalFraction() << ""
+            << "Déjà Dup · Local folder";
+        QTest::newRow("failed this morning")
+            << failedRun(now - 3 * 3600) << "Last backup failed · Today 9:00 AM"
+            << OptionalFraction() << ""
+            << "Déjà Dup · Local folder";
+        QTest::newRow("failed, time unknown")
+            << failedRun(std::nullopt) << "Last backup failed" << OptionalFraction() << ""
+            << "Déjà Dup · Local folder";
         BackupReading never = idle(std::nullopt);
         never.neverBackedUp = true;
         QTest::newRow("never backed up") << never << "No backup yet" << OptionalFraction() << ""
@@ -168,6 +188,7 @@ private slots:
         StorageReadings readings;
         readings.backup = reading;
         readings.now = now;
+        readings.zone = QTimeZone::utc();
         const StoragePresentation presentation(readings, english);
         QTEST(presentation.backup, "text");
         QTEST(presentation.progress, "progress");

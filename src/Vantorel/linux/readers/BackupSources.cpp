@@ -9,12 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 
 #include <algorithm>
 
 namespace {
 
 const QString systemd = QStringLiteral("org.freedesktop.systemd1");
+const QString dejaDupName = QStringLiteral("org.gnome.DejaDup");
 
 // At most `limit` bytes of a small state file; none when it cannot be read.
 std::optional<QByteArray> smallFile(const QString& path, qint64 limit) {
@@ -29,6 +31,8 @@ std::optional<QDBusMessage> call(const QDBusConnection& bus, const QString& serv
                                  const QString& method, const QVariantList& arguments) {
     QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
     message.setArguments(arguments);
+    // Asking about a tool never starts it: a name nobody owns just fails.
+    message.setAutoStartService(false);
     const QDBusMessage reply = bus.call(message, QDBus::Block, LinuxBackups::timeoutMilliseconds);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return std::nullopt;
@@ -41,6 +45,18 @@ QVariantMap allProperties(const QDBusConnection& bus, const QString& path,
         call(bus, systemd, path, QStringLiteral("org.freedesktop.DBus.Properties"),
              QStringLiteral("GetAll"), {interface});
     return reply ? qdbus_cast<QVariantMap>(reply->arguments().constFirst()) : QVariantMap();
+}
+
+std::optional<QDBusMessage> busCall(const QDBusConnection& bus, const QString& method,
+                                    const QString& name) {
+    return call(bus, QStringLiteral("org.freedesktop.DBus"),
+                QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
+                method, {name});
+}
+
+bool nameHasOwner(const QDBusConnection& bus, const QString& name) {
+    const std::optional<QDBusMessage> reply = busCall(bus, QStringLiteral("NameHasOwner"), name);
+    return reply && reply->arguments().constFirst().toBool();
 }
 
 } // namespace
@@ -56,6 +72,10 @@ LinuxBackups::LinuxBackups(BackupSetup setup)
     : m_setup(std::move(setup)) {
     if (m_setup.home.isEmpty())
         m_setup.home = QDir::homePath();
+    if (m_setup.hostName.isEmpty())
+        m_setup.hostName = QSysInfo::machineHostName();
+    if (m_setup.userName.isEmpty())
+        m_setup.userName = qEnvironmentVariable("USER", QDir(m_setup.home).dirName());
 }
 
 BackupReading LinuxBackups::read() {
@@ -69,7 +89,8 @@ BackupReading LinuxBackups::read() {
 
 std::optional<BackupReading> LinuxBackups::systemdUnit() const {
     for (const QDBusConnection& bus : m_setup.systemdBuses) {
-        if (!bus.isConnected())
+        // A bus without a manager on it has nothing to tell, and a call would activate one.
+        if (!bus.isConnected() || !nameHasOwner(bus, systemd))
             continue;
         // Loading only reads the unit file; a unit that is not installed reads "not-found".
         const std::optional<QDBusMessage> unit =
@@ -104,15 +125,31 @@ std::optional<BackupReading> LinuxBackups::dejaDup() const {
         timeoutMilliseconds / 1000.0);
     if (!settings)
         return std::nullopt;
-    bool owned = false;
-    if (m_setup.session.isConnected()) {
-        const std::optional<QDBusMessage> reply =
-            call(m_setup.session, QStringLiteral("org.freedesktop.DBus"),
-                 QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
-                 QStringLiteral("NameHasOwner"), {QStringLiteral("org.gnome.DejaDup")});
-        owned = reply && reply->arguments().constFirst().toBool();
+    return BackupReadings::dejaDup(*settings, dejaDupToolRunning());
+}
+
+bool LinuxBackups::dejaDupToolRunning() const {
+    if (!m_setup.session.isConnected())
+        return false;
+    const std::optional<QDBusMessage> reply =
+        busCall(m_setup.session, QStringLiteral("GetConnectionUnixProcessID"), dejaDupName);
+    if (!reply)
+        return false;
+    QHash<qint64, BackupReadings::ProcessLink> processes;
+    const QDir proc(m_setup.proc);
+    for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        const std::optional<QByteArray> stat =
+            smallFile(proc.filePath(entry + QStringLiteral("/stat")), fileLimit);
+        if (const std::optional<BackupReadings::ProcessLink> link =
+                stat ? BackupReadings::processLink(*stat) : std::nullopt)
+            processes.insert(pid, *link);
     }
-    return BackupReadings::dejaDup(*settings, owned);
+    return BackupReadings::backupToolRunsUnder(reply->arguments().constFirst().toLongLong(),
+                                               processes);
 }
 
 std::optional<BackupReading> LinuxBackups::backInTime() const {
@@ -125,10 +162,21 @@ std::optional<BackupReading> LinuxBackups::backInTime() const {
         const QString progress = state.filePath(lock.chopped(5) + QStringLiteral(".progress"));
         return BackupReadings::backInTime(true, smallFile(progress, fileLimit).value_or(""));
     }
-    if (locks.isEmpty() &&
-        !QFileInfo::exists(m_setup.home + QStringLiteral("/.config/backintime/config")))
+    const std::optional<QByteArray> config =
+        smallFile(m_setup.home + QStringLiteral("/.config/backintime/config"), fileLimit);
+    if (locks.isEmpty() && !config)
         return std::nullopt;
-    return BackupReadings::backInTime(false, {});
+    BackupReading reading = BackupReadings::backInTime(false, {});
+    // The newest snapshot is what its "last_snapshot" link names.
+    const std::optional<QString> snapshots =
+        config ? BackupReadings::backInTimeSnapshots(*config, m_setup.hostName, m_setup.userName)
+               : std::nullopt;
+    if (snapshots)
+        reading.lastBackup = BackupReadings::snapshotTime(
+            QFileInfo(QFileInfo(*snapshots + QStringLiteral("/last_snapshot")).symLinkTarget())
+                .fileName(),
+            m_setup.zone);
+    return reading;
 }
 
 std::optional<BackupReading> LinuxBackups::timeshift() const {
@@ -136,8 +184,18 @@ std::optional<BackupReading> LinuxBackups::timeshift() const {
     if (!running &&
         !QFileInfo::exists(m_setup.root + QStringLiteral("/etc/timeshift/timeshift.json")))
         return std::nullopt;
-    return BackupReading(running ? BackupReading::State::running : BackupReading::State::idle,
-                         QStringLiteral("Timeshift"));
+    if (running)
+        return BackupReading(BackupReading::State::running, QStringLiteral("Timeshift"));
+    // Snapshots on the system's own disk, or on the backup disk while Timeshift has it mounted.
+    QStringList snapshots;
+    for (const QString& folder :
+         {QStringLiteral("/timeshift/snapshots"),
+          QStringLiteral("/run/timeshift/backup/timeshift/snapshots"),
+          QStringLiteral("/run/timeshift/backup/timeshift-btrfs/snapshots")})
+        snapshots += QDir(m_setup.root + folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    BackupReading reading(BackupReading::State::idle, QStringLiteral("Timeshift"));
+    reading.lastBackup = BackupReadings::newestSnapshot(snapshots, m_setup.zone);
+    return reading;
 }
 
 bool LinuxBackups::lockHeld(const QString& path) const {

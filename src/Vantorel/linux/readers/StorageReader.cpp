@@ -344,5 +344,6 @@ std::optional<StoragePresentation> StorageReader::sampleNow(qint64 session) {
     readings.scale = m_peak.scale(now);
     readings.backup = m_backup;
     readings.now = m_setup.wallClock();
+    readings.zone = QTimeZone::systemTimeZone();
     return StoragePresentation(readings);
 }

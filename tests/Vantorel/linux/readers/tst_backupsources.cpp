@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -92,12 +93,14 @@ private slots:
     void systemdUnit_data();
     void systemdUnit();
     void unitNotInstalledFallsThrough();
+    void noManagerActivatesNothing();
     void dejaDup_data();
     void dejaDup();
     void dejaDupNotInstalledStartsNothing();
     void schemaFolders_data();
     void schemaFolders();
     void backInTime();
+    void backInTimeLastSnapshot();
     void timeshift();
     void firstSetUpWins();
 
@@ -135,6 +138,7 @@ BackupSetup BackupSourcesTest::setup() const {
     setup.systemdBuses = {QDBusConnection::sessionBus()};
     setup.home = m_home->path();
     setup.root = m_root->path();
+    setup.zone = QTimeZone("Europe/Berlin");
     return setup;
 }
 
@@ -164,6 +168,14 @@ void BackupSourcesTest::systemdUnit_data() {
                                             {"Result", "success"},
                                             {"ExecMainExitTimestamp", quint64(nine) * 1'000'000}}
                              << running;
+    BackupReading failed(State::idle, "borgmatic");
+    failed.lastRunFailed = true;
+    failed.lastRun = nine;
+    QTest::newRow("failed") << QVariantMap{{"LoadState", "loaded"},
+                                           {"ActiveState", "failed"},
+                                           {"Result", "exit-code"},
+                                           {"ExecMainExitTimestamp", quint64(nine) * 1'000'000}}
+                            << failed;
 }
 
 void BackupSourcesTest::systemdUnit() {
@@ -180,40 +192,101 @@ void BackupSourcesTest::unitNotInstalledFallsThrough() {
     QVERIFY(systemd.registered());
     QVERIFY(writeFile(m_root->filePath("etc/timeshift/timeshift.json"), "{}"));
     QCOMPARE(LinuxBackups(setup()).read(), BackupReading(State::idle, "Timeshift"));
+
+    // Idle, the newest snapshot on the system's disk or on the backup disk it has mounted.
+    QVERIFY(QDir().mkpath(m_root->filePath("timeshift/snapshots/2026-12-14_10-00-00")));
+    QVERIFY(QDir().mkpath(
+        m_root->filePath("run/timeshift/backup/timeshift-btrfs/snapshots/2026-12-15_10-00-00")));
+    QVERIFY(QDir().mkpath(m_root->filePath("timeshift/snapshots/not-a-snapshot")));
+    BackupReading idle(State::idle, "Timeshift");
+    idle.lastBackup = nine;
+    QCOMPARE(LinuxBackups(setup()).read(), idle);
+}
+
+// A session bus of the test's own whose only service folder would start systemd's manager:
+// asking about the backups there starts nothing, while a call that may activate does start it.
+void BackupSourcesTest::noManagerActivatesNothing() {
+    QTemporaryDir data;
+    const QString started = data.filePath("started");
+    QVERIFY(writeFile(data.filePath("dbus-1/services/org.freedesktop.systemd1.service"),
+                      "[D-BUS Service]\nName=org.freedesktop.systemd1\nExec=/usr/bin/touch " +
+                          QFile::encodeName(started) + "\n"));
+    QProcess daemon;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", data.path());
+    environment.insert("XDG_DATA_DIRS", data.path());
+    daemon.setProcessEnvironment(environment);
+    daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
+    QTRY_VERIFY(daemon.canReadLine());
+    const QString address = QString::fromUtf8(daemon.readLine().trimmed());
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(address, "own");
+        QVERIFY(bus.isConnected());
+        BackupSetup own = setup();
+        own.systemdBuses = {bus};
+        own.session = bus;
+        QCOMPARE(LinuxBackups(own).read(), BackupReading());
+        QVERIFY(!QFile::exists(started));
+
+        // The started program never takes the name, so only the file tells.
+        bus.asyncCall(QDBusMessage::createMethodCall("org.freedesktop.systemd1",
+                                                     "/org/freedesktop/systemd1",
+                                                     "org.freedesktop.DBus.Peer", "Ping"));
+        QTRY_VERIFY(QFile::exists(started));
+    }
+    QDBusConnection::disconnectFromBus("own");
+    daemon.terminate();
+    QVERIFY(daemon.waitForFinished());
 }
 
 void BackupSourcesTest::dejaDup_data() {
-    QTest::addColumn<QByteArray>("keyfile");
+    QTest::addColumn<QString>("keyfile");
     QTest::addColumn<bool>("onTheBus");
+    QTest::addColumn<bool>("toolRunning");
     QTest::addColumn<BackupReading>("expected");
     BackupReading idle(State::idle, "Déjà Dup");
     idle.destination = "My Passport";
     idle.lastBackup = nine;
-    const QByteArray drive = "[org/gnome/deja-dup/drive]\nname='My Passport'\n";
-    QTest::newRow("idle") << "[org/gnome/deja-dup]\nlast-backup='2026-12-15T09:00:00Z'\n"
-                             "last-run='2026-12-15T09:00:00Z'\nbackend='drive'\n\n" +
-                                 drive
-                          << false << idle;
+    QTest::newRow("succeeded") << "succeeded" << false << false << idle;
+    QTest::newRow("succeeded, window open, restoring") << "succeeded" << true << true << idle;
+    BackupReading failed = idle;
+    failed.lastRunFailed = true;
+    failed.lastRun = nine + 3600;
+    QTest::newRow("failed") << "newer-run" << false << false << failed;
+    QTest::newRow("failed, window open") << "newer-run" << true << false << failed;
+    QTest::newRow("failed, another program's duplicity runs")
+        << "newer-run" << false << true << failed;
     BackupReading running = idle;
     running.state = State::running;
-    QTest::newRow("running") << "[org/gnome/deja-dup]\nlast-backup='2026-12-15T09:00:00Z'\n"
-                                "last-run='2026-12-15T10:00:00Z'\nbackend='drive'\n\n" +
-                                    drive
-                             << true << running;
-    QTest::newRow("installed, never used") << QByteArray() << false << BackupReading();
+    QTest::newRow("backing up") << "newer-run" << true << true << running;
 }
 
+// GNOME Backups' settings from fixture files, its service as a peer on the bus and its backup
+// tool as a real child process of this test, which owns the peer's name.
 void BackupSourcesTest::dejaDup() {
-    QFETCH(QByteArray, keyfile);
+    QFETCH(QString, keyfile);
     QFETCH(bool, onTheBus);
+    QFETCH(bool, toolRunning);
     QFETCH(BackupReading, expected);
-    dejaDupSettings(keyfile);
+    QFile settings(fixtures + "/dejadup/" + keyfile + ".keyfile");
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    dejaDupSettings(settings.readAll());
     std::unique_ptr<Peer> service;
     if (onTheBus) {
         service = std::make_unique<Peer>("org.gnome.DejaDup");
         QVERIFY(service->registered());
     }
-    QCOMPARE(LinuxBackups(setup()).read(), expected);
+    QProcess tool;
+    if (toolRunning) {
+        const QString duplicity = m_home->filePath("duplicity");
+        QVERIFY(QFile::copy(QStandardPaths::findExecutable("sleep"), duplicity));
+        tool.start(duplicity, {"30"});
+        QVERIFY(tool.waitForStarted());
+    }
+    const BackupReading reading = LinuxBackups(setup()).read();
+    tool.kill();
+    tool.waitForFinished();
+    QCOMPARE(reading, expected);
 }
 
 // Without GNOME Backups' schema, reading the backup state starts no gsettings.
@@ -303,6 +376,21 @@ void BackupSourcesTest::backInTime() {
     QVERIFY(ended.waitForFinished());
     QVERIFY(writeFile(state + "worker2.lock", QByteArray::number(ended.processId())));
     QCOMPARE(LinuxBackups(setup()).read(), BackupReading(State::idle, "Back In Time"));
+}
+
+// Idle, the last backup is the snapshot Back In Time's link names, in the folder its settings
+// give.
+void BackupSourcesTest::backInTimeLastSnapshot() {
+    const QString snapshots = m_root->filePath("backups/backintime/pc/ann/1");
+    QVERIFY(writeFile(m_home->filePath(".config/backintime/config"),
+                      "profile1.snapshots.path=" + QFile::encodeName(m_root->filePath("backups")) +
+                          "\nprofile1.snapshots.path.host=pc\nprofile1.snapshots.path.user=ann\n"));
+    QVERIFY(QDir().mkpath(snapshots + "/20261214-090000-001"));
+    QVERIFY(QDir().mkpath(snapshots + "/20261215-100000-123"));
+    QVERIFY(QFile::link("20261215-100000-123", snapshots + "/last_snapshot"));
+    BackupReading idle(State::idle, "Back In Time");
+    idle.lastBackup = nine;
+    QCOMPARE(LinuxBackups(setup()).read(), idle);
 }
 
 void BackupSourcesTest::timeshift() {
