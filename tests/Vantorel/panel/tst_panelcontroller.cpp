@@ -34,6 +34,15 @@ qint32 ownPid() {
     return qint32(QCoreApplication::applicationPid());
 }
 
+// Which relays are meant for this instance, by the pid they carry.
+void relayRows() {
+    QTest::addColumn<qint32>("pid");
+    QTest::addColumn<bool>("meant");
+    QTest::newRow("another process") << ownPid() + 1 << false;
+    QTest::newRow("whichever owns") << 0 << true;
+    QTest::newRow("this process") << ownPid() << true;
+}
+
 // How many descriptors this process holds open on its mount table: the storage model keeps one
 // while it watches for mounts.
 int mountTableWatches() {
@@ -387,20 +396,14 @@ private slots:
         QVERIFY(!desk.controller->visible());
     }
 
-    void summonRelay_data() {
-        QTest::addColumn<qint32>("pid");
-        QTest::addColumn<bool>("shows");
-        QTest::newRow("another process") << ownPid() + 1 << false;
-        QTest::newRow("whichever owns") << 0 << true;
-        QTest::newRow("this process") << ownPid() << true;
-    }
+    void summonRelay_data() { relayRows(); }
     void summonRelay() {
         QFETCH(qint32, pid);
-        QFETCH(bool, shows);
+        QFETCH(bool, meant);
         Desk desk;
         desk.controller->summoned(pid);
-        QCOMPARE(desk.controller->visible(), shows);
-        if (shows) {
+        QCOMPARE(desk.controller->visible(), meant);
+        if (meant) {
             const int fronts = desk.fakes.windows->ordersFront;
             desk.controller->summoned(pid);
             QVERIFY(desk.controller->visible());
@@ -843,13 +846,7 @@ private slots:
     }
 
     // The relayed verbs act only in the instance they are meant for.
-    void relayedVerbs_data() {
-        QTest::addColumn<qint32>("pid");
-        QTest::addColumn<bool>("meant");
-        QTest::newRow("another process") << ownPid() + 1 << false;
-        QTest::newRow("whichever owns") << 0 << true;
-        QTest::newRow("this process") << ownPid() << true;
-    }
+    void relayedVerbs_data() { relayRows(); }
     void relayedVerbs() {
         QFETCH(qint32, pid);
         QFETCH(bool, meant);
